@@ -1,0 +1,54 @@
+# make run / make test work on a fresh Debian machine: missing packages are
+# installed first (with sudo when not root).
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
+            libbenchmark-dev kbd
+BUILD    := build
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps build test run run-cga run-tintcard run-leafview seed bench data clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# run/ is the working directory of the programs; data/ seeds it without
+# overwriting what a user already has there (their settings).
+seed:
+	mkdir -p run
+	cp -n data/* run/ 2>/dev/null || true
+	rm -f run/README
+
+run: build seed
+	cd run && ../$(BUILD)/apps/tlv35
+
+run-cga: build seed
+	cd run && ../$(BUILD)/apps/tlc35
+
+run-tintcard: build seed
+	cd run && ../$(BUILD)/apps/tintcard
+
+run-leafview: build seed
+	cd run && ../$(BUILD)/apps/leafview
+
+bench: build
+	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# Regenerates the installation data in data/ from public sources.
+data:
+	$(MAKE) -C tools/data
+
+clean:
+	rm -rf $(BUILD)

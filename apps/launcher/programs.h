@@ -1,0 +1,23 @@
+// The four programs and the launcher that starts one in place of another.
+#pragma once
+
+#include "core/pc.h"
+
+namespace tellura {
+
+// Each program runs from its start-up with fresh state and returns the
+// program to start in its place (Program::None to end).
+Program runTlv35(Pc& pc);
+Program runTlc35(Pc& pc);
+Program runTintcard(Pc& pc);
+Program runLeafview(Pc& pc);
+
+// Runs `first` and every program handed over to, in the same Pc (display
+// mode and palette carry across). Returns the process exit status: 0 after
+// a normal end, 1 after a FatalStop (message already on standard error).
+int launch(Pc& pc, Program first);
+
+Program programFromName(std::string_view name);   // "TLV35" ... or None
+const char* programName(Program program);
+
+}  // namespace tellura

@@ -1,0 +1,72 @@
+// The present settings record, the highlighted places, and their files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tellura {
+
+enum class Edition { VGA, CGA };   // TLV35, TLC35
+
+struct PresentSettings {
+    float timeZone = 0;          // hours westward from Greenwich, 0 <= z < 24
+    float latitude = 0;          // degrees, north positive
+    float longitude = 0;         // degrees, west positive
+    float latDegrees = 0;        // as entered; sign gives the hemisphere
+    float latMinutes = 0;        // 0..59, never negative
+    float lonDegrees = 0;
+    float lonMinutes = 0;
+    float daylightSaving = 0;    // 1 while daylight saving time is in force
+    double clockOffsetDays = 0;  // program time = system clock + offset
+    // TLV35 only
+    std::int16_t brightness = 8;       // 1..15
+    std::int16_t showZoneLines = 0;
+    std::int16_t showAnalemma = 0;
+    std::int16_t mouseReadout = 0;
+    std::int16_t mapNumber = 1;        // 1 elevation, 2 natural, 3 national
+    std::int16_t showCities = 0;
+    std::string returnTarget = "NONE"; // "NONE", "MAIN" or "CHANGE"
+};
+
+struct HighlightedLocation {
+    float latitude = 0;
+    float longitude = 0;
+    std::string comment;   // TLV35: exactly 15 characters; TLC35: as typed
+};
+
+struct HighlightedLocations {
+    static constexpr int Capacity = 10;
+    std::int16_t count = 0;
+    std::array<HighlightedLocation, Capacity> entries{};
+};
+
+// The program's local date and time as shown.
+struct ShownDateTime {
+    std::int16_t month = 1, day = 1, year = 2000, hour = 0, minute = 0;
+};
+
+// "DAYLIGHT SAVINGS" when daylightSaving is exactly 1, else "STANDARD".
+std::string stdDstLabel(const PresentSettings& settings);
+
+const char* settingsFileName(Edition edition);      // "TLV35.DAT" / "TLC35.DAT"
+const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC35.DAT"
+
+// Reads both files from the current directory. `recompute` runs between the
+// two reads (the Sun and Moon evaluation). Stops with FatalStop on a missing
+// or malformed file.
+void loadPresentSettings(Edition edition, PresentSettings& settings,
+                         HighlightedLocations& places,
+                         const std::function<void()>& recompute);
+
+// Writes both files, each through a new file renamed over the old one, so a
+// failed write leaves the old file intact. Stops with FatalStop on failure.
+void savePresentSettings(Edition edition, const PresentSettings& settings,
+                         const HighlightedLocations& places);
+
+// The text forms of the files, exposed for tests and tools.
+std::string settingsRecord(Edition edition, const PresentSettings& settings);
+std::string highlightsText(Edition edition, const HighlightedLocations& places);
+
+}  // namespace tellura
