@@ -1,0 +1,47 @@
+// The PC in memory, for tests, benchmarks and the scripted runner: a virtual
+// clock, queued keys and mouse, and PNG pictures of the screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/pc.h"
+
+namespace tellura {
+
+class HeadlessPc {
+public:
+    HeadlessPc();
+    ~HeadlessPc();
+
+    Pc& pc();
+
+    // Fixed local clock; afterwards it moves only when idle polls advance it.
+    void setClock(int year, int month, int day, int hour, int minute, double second);
+    void useRealClock();
+    void setMousePresent(bool present);
+
+    // Queued input, consumed by inkey() in order.
+    void typeText(const std::string& text);       // each character one key
+    void pressExtended(char scanCode);            // "\0" + scan code
+    void moveMouse(int x, int y, int buttons);
+
+    // When inkey() finds nothing queued it advances the virtual clock by one
+    // idle tick (or the real clock sleeps). After `seconds` of idle time in
+    // a row with nothing queued, onStarved() runs; by default it throws
+    // WindowClosed, which unwinds a screen under test.
+    void setIdleAllowance(double seconds);
+    void setIdleTick(double seconds);             // default 0.05 s
+    std::function<void()> onStarved;
+
+    // What the screen shows.
+    std::string textRow(int row) const;           // the row's characters, UTF-8
+    bool savePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tellura

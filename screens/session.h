@@ -1,0 +1,50 @@
+// What the text screens of both editions share for one program run, and the
+// places they can send the user next. Screens return a Go; the edition's
+// dispatcher loops over them, so screens never call each other deeply.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/pc.h"
+#include "core/settings.h"
+
+namespace tellura {
+
+namespace astro {
+class Engine;
+}
+
+enum class Go {
+    Map,             // the live map with its full build
+    MainMenuA,       // Main menu, full entry (fresh clock reading)
+    MainMenuB,       // Main menu, redraw only
+    ChangeMenu,
+    HighlightsMenu,
+    Almanac,
+    Solunar,
+    Help,            // TLC35: the built-in pager, then back where it came from
+    StartLeafview,   // TLV35: hand over to LEAFVIEW (settings already saved)
+    Quit,            // the edition's quit sequence
+};
+
+struct Session {
+    Pc& pc;
+    Edition edition;
+    astro::Engine& engine;
+    PresentSettings settings;
+    HighlightedLocations places;
+    ShownDateTime shown;
+
+    // Edition hooks. findZone runs after a confirmed new position and may
+    // set settings.timeZone; showZoneMap answers the zone prompt's MAP.
+    std::function<void(Session&)> findZone;
+    std::function<void(Session&)> showZoneMap;
+    // TLV35 resets the mouse driver before handing over; TLC35 has no mouse.
+    std::function<void(Session&)> beforeHandOver;
+
+    bool vga() const { return edition == Edition::VGA; }
+    void save() const { savePresentSettings(edition, settings, places); }
+};
+
+}  // namespace tellura
