@@ -1,0 +1,63 @@
+// Calendar and time base: Julian dates both ways, zone and daylight offsets,
+// weekday and day of the year, and the small angle helpers every other
+// astronomical routine uses. Widths (float / double) are part of the results.
+#pragma once
+
+#include <cstdint>
+
+#include "core/settings.h"
+
+namespace tellura::astro {
+
+// The circle constants are the single-precision roundings of pi and 2 pi.
+inline constexpr float pi = 3.1415927410125732f;
+inline constexpr float twoPi = 6.2831854820251465f;
+
+// Integer part as the floor (so -1.25 gives -2), in both widths.
+float floorSingle(float x);
+double floorDouble(double x);
+
+// Degrees to radians by the double factor 0.01745329252, rounded to single.
+float degToRad(float degrees);
+// Radians to degrees by 57.29577951, rounded to single.
+float radToDeg(float radians);
+// Degrees reduced to [0, 360).
+double reduceDegrees(double degrees);
+// Angle in [0, 2 pi) whose tangent is y/x, quadrant from the signs; pi/2 for
+// (0, 0) and any x = 0 with y >= 0, 3 pi/2 for x = 0 with y < 0.
+float fullCircleAngle(float y, float x);
+
+// A time angle (2 pi = 24 h) as hours and minutes rounded to the nearest
+// minute. Hours are not wrapped: 23 h 59.6 min gives 24 h 0 min.
+struct ClockTime {
+    float hours = 0;     // 0..24
+    float minutes = 0;   // 0..59
+};
+ClockTime angleToClock(float angle);
+
+// Julian date of a calendar date (Julian calendar before 1582 October 15).
+// day may carry a fraction of a day; years 0..3000.
+double calendarToJulian(double day, float month, float year);
+
+struct CalendarDate {
+    std::int16_t day = 1;     // 1..31, the day's fraction dropped
+    std::int16_t month = 1;   // 1..12
+    std::int16_t year = 0;    // 0..3000
+};
+CalendarDate julianToCalendar(double julianDate);
+
+// Signed zone offset in days: Universal Time = local standard time + offset.
+// Zones 13..23 count as east of Greenwich (negative); zone 12 takes the side
+// of the longitude (west positive gives +12 h).
+double computeZoneOffset(float timeZone, float longitude);
+
+// Weekday 0..6 (0 = Sunday, index into weekdayNames) of the local clock date
+// belonging to a Universal-Time Julian date.
+int weekdayIndex(double universalJulianDate, float timeZone, float longitude,
+                 float daylightSaving);
+
+// Day of the year 1..366 of the shown date; localJulianDate as filled by
+// readCurrentTime (it carries the half minute).
+std::int16_t dayOfYear(const ShownDateTime& shown, double localJulianDate);
+
+}  // namespace tellura::astro
