@@ -1,0 +1,102 @@
+#include "core/imagefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/stop.h"
+
+namespace tellura {
+
+namespace {
+
+constexpr std::uint8_t imageMark = 0xFD;
+constexpr std::size_t headerBytes = 7;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads the image; on failure says why in `why` and returns false.
+bool readImage(const std::string& path, MemoryImage& image, std::string& why) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return false;
+    }
+    std::uint8_t header[headerBytes];
+    if (std::fread(header, 1, headerBytes, file.get()) != headerBytes) {
+        why = "it is shorter than the 7-byte header of a memory image";
+        return false;
+    }
+    if (header[0] != imageMark) {
+        why = "it is not a memory image (its first byte is not FDh)";
+        return false;
+    }
+    auto word = [&](int at) {
+        return static_cast<std::uint16_t>(header[at] | (header[at + 1] << 8));
+    };
+    MemoryImage read;
+    read.segment = word(1);
+    read.offset = word(3);
+    read.bytes.resize(word(5));
+    // The header's length counts; a trailing end-of-file mark or other
+    // bytes beyond it are not part of the image.
+    if (std::fread(read.bytes.data(), 1, read.bytes.size(), file.get()) != read.bytes.size()) {
+        why = "it is truncated: the header announces " + std::to_string(read.bytes.size()) +
+              " bytes";
+        return false;
+    }
+    image = std::move(read);
+    return true;
+}
+
+}  // namespace
+
+bool tryReadMemoryImage(const std::string& path, MemoryImage& image) {
+    std::string why;
+    return readImage(path, image, why);
+}
+
+MemoryImage readMemoryImage(const std::string& path) {
+    MemoryImage image;
+    std::string why;
+    if (!readImage(path, image, why))
+        fatalStop(path + ": the image file cannot be read: " + why +
+                  ". The installation's data files belong in the working directory; restore "
+                  "this one from the installation and start again.");
+    return image;
+}
+
+void writeMemoryImage(const std::string& path, const MemoryImage& image) {
+    if (image.bytes.size() > 0xFFFF)
+        fatalStop(path + ": an image of " + std::to_string(image.bytes.size()) +
+                  " bytes does not fit a memory image file (at most 65535).");
+    const auto length = static_cast<std::uint16_t>(image.bytes.size());
+    const std::uint8_t header[headerBytes] = {
+        imageMark,
+        static_cast<std::uint8_t>(image.segment & 0xFF), static_cast<std::uint8_t>(image.segment >> 8),
+        static_cast<std::uint8_t>(image.offset & 0xFF), static_cast<std::uint8_t>(image.offset >> 8),
+        static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
+    };
+    errno = 0;
+    File file(std::fopen(path.c_str(), "wb"));
+    bool ok = file != nullptr;
+    ok = ok && std::fwrite(header, 1, headerBytes, file.get()) == headerBytes;
+    ok = ok && std::fwrite(image.bytes.data(), 1, length, file.get()) == length;
+    ok = ok && std::fflush(file.get()) == 0;
+    int error = errno;
+    if (file && std::fclose(file.release()) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        fatalStop(path + ": the image file cannot be written (" +
+                  std::strerror(error ? error : EIO) +
+                  "). Free some disk space or make the working directory writable, then start "
+                  "the program again.");
+}
+
+}  // namespace tellura

@@ -1,0 +1,15 @@
+// Reading numbers typed by a user or stored in the settings files.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tellura {
+
+// An optional sign, digits with an optional decimal point, and an optional
+// exponent introduced by E or D ("-1.5", ".25", "3.6525D+03"); blanks around
+// it are allowed. Empty text, anything else and values beyond the range of a
+// double give nothing.
+std::optional<double> parseDecimal(std::string_view text);
+
+}  // namespace tellura

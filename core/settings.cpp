@@ -1,0 +1,314 @@
+#include "core/settings.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "core/numbertext.h"
+#include "core/picture.h"
+#include "core/stop.h"
+
+// How damaged files are met. Both files ship with the installation and are
+// only ever written by the program, so anything unexpected in them is
+// damage, and the program stops with a message naming the file instead of
+// guessing a value:
+// - a missing file, or one that cannot be read;
+// - a file with no record at all (empty, or only blank lines);
+// - a file that ends in the middle of a record or list;
+// - a field holding text (or nothing) where a number belongs, or a number
+//   outside what its field can hold (a 16-bit field above 32767, a single
+//   beyond its range, infinities);
+// - a highlighted-places count above 10 or below 0.
+// Nothing is changed in memory until a whole file has been read.
+
+namespace tellura {
+
+namespace {
+
+constexpr const char* dataFilesAdvice =
+    " The installation's data files belong in the working directory the program is started "
+    "from; copy them there (or restore this one from the installation) and start again.";
+
+// ---------------------------------------------------------------------------
+// Reading: fields separated by commas or line ends.
+
+class FieldReader {
+public:
+    FieldReader(std::string fileName, std::string text)
+        : fileName_(std::move(fileName)), text_(std::move(text)) {
+        // A DOS end-of-file mark ends the text.
+        if (auto mark = text_.find('\x1a'); mark != std::string::npos) text_.resize(mark);
+    }
+
+    // True when only blanks and line ends remain.
+    bool atEnd() const {
+        for (std::size_t i = pos_; i < text_.size(); ++i)
+            if (!isBlank(text_[i]) && !isLineEnd(text_[i])) return false;
+        return true;
+    }
+
+    // Skips the rest of the current line, including its line end.
+    void passLineEnd() {
+        while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    }
+
+    // The next field's text: quotes removed from a quoted text, blanks
+    // around an unquoted one removed.
+    std::string field(const char* what) {
+        // Line ends before a field only separate it from the one before.
+        while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
+        if (pos_ >= text_.size()) fail(std::string("the file ends before ") + what + ".");
+        std::string out;
+        if (text_[pos_] == '"') {
+            // The closing quote is the one followed (after blanks) by a
+            // separator, so a stray quote inside a comment does no harm.
+            std::size_t i = pos_ + 1;
+            std::optional<std::size_t> close;
+            for (; i < text_.size() && !isLineEnd(text_[i]); ++i) {
+                if (text_[i] != '"') continue;
+                std::size_t j = i + 1;
+                while (j < text_.size() && isBlank(text_[j])) ++j;
+                if (j >= text_.size() || text_[j] == ',' || isLineEnd(text_[j])) {
+                    close = i;
+                    break;
+                }
+            }
+            if (!close) fail(std::string(what) + " has no closing quote.");
+            out = text_.substr(pos_ + 1, *close - pos_ - 1);
+            pos_ = *close + 1;
+            while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+        } else {
+            std::size_t start = pos_;
+            while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+            out = text_.substr(start, pos_ - start);
+            while (!out.empty() && isBlank(out.back())) out.pop_back();
+        }
+        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+        return out;
+    }
+
+    double number(const char* what) {
+        std::string text = field(what);
+        std::optional<double> value = parseDecimal(text);
+        if (!value) fail(std::string(what) + " holds \"" + clip(text) + "\", which is not a number.");
+        return *value;
+    }
+
+    float single(const char* what) {
+        double value = number(what);
+        if (std::fabs(value) > FLT_MAX) fail(std::string(what) + " is too large for its field.");
+        return static_cast<float>(value);
+    }
+
+    std::int16_t whole(const char* what) {
+        double value = std::nearbyint(number(what));
+        if (value < -32768 || value > 32767) fail(std::string(what) + " is too large for its field.");
+        return static_cast<std::int16_t>(value);
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        fatalStop(fileName_ + ": the file is damaged: " + what + dataFilesAdvice);
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+    static std::string clip(const std::string& text) {
+        return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+    }
+
+    std::string fileName_;
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+std::string readWholeFile(const char* fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        fatalStop(std::string(fileName) + ": the file cannot be opened (" + std::strerror(errno) +
+                  ")." + dataFilesAdvice);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) fatalStop(std::string(fileName) + ": the file cannot be read." + dataFilesAdvice);
+    return text;
+}
+
+const char* const fieldNames[16] = {
+    "field 1 (time zone)",         "field 2 (latitude)",
+    "field 3 (longitude)",         "field 4 (latitude degrees)",
+    "field 5 (latitude minutes)",  "field 6 (longitude degrees)",
+    "field 7 (longitude minutes)", "field 8 (daylight saving)",
+    "field 9 (clock offset)",      "field 10 (brightness)",
+    "field 11 (zone lines)",       "field 12 (analemma)",
+    "field 13 (mouse readout)",    "field 14 (map number)",
+    "field 15 (city dots)",        "field 16 (return target)",
+};
+
+void readRecord(FieldReader& in, Edition edition, PresentSettings& s) {
+    s.timeZone = in.single(fieldNames[0]);
+    s.latitude = in.single(fieldNames[1]);
+    s.longitude = in.single(fieldNames[2]);
+    s.latDegrees = in.single(fieldNames[3]);
+    s.latMinutes = in.single(fieldNames[4]);
+    s.lonDegrees = in.single(fieldNames[5]);
+    s.lonMinutes = in.single(fieldNames[6]);
+    s.daylightSaving = in.single(fieldNames[7]);
+    s.clockOffsetDays = in.number(fieldNames[8]);
+    if (edition == Edition::VGA) {
+        s.brightness = in.whole(fieldNames[9]);
+        s.showZoneLines = in.whole(fieldNames[10]);
+        s.showAnalemma = in.whole(fieldNames[11]);
+        s.mouseReadout = in.whole(fieldNames[12]);
+        s.mapNumber = in.whole(fieldNames[13]);
+        s.showCities = in.whole(fieldNames[14]);
+        s.returnTarget = in.field(fieldNames[15]);
+    }
+}
+
+std::string commentAsStored(Edition edition, std::string comment) {
+    if (edition == Edition::VGA && comment.size() < 15) comment.resize(15, ' ');
+    return comment;
+}
+
+HighlightedLocation emptySlot(Edition edition) {
+    HighlightedLocation slot;
+    slot.comment = commentAsStored(edition, "");
+    return slot;
+}
+
+// ---------------------------------------------------------------------------
+// Writing: a new file beside the old one, renamed over it when complete.
+
+std::string siblingName(const char* fileName) {
+    std::string name = fileName;
+    auto dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".NEW";
+}
+
+[[noreturn]] void writeFailed(const char* fileName, const char* what, int error) {
+    fatalStop(std::string(fileName) + ": the settings could not be saved: " + what + " (" +
+              std::strerror(error) +
+              "). The previous file is unchanged. Free some disk space or make the working "
+              "directory writable, then start the program again.");
+}
+
+void replaceFile(const char* fileName, const std::string& content) {
+    const std::string temporary = siblingName(fileName);
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) writeFailed(fileName, "a new file cannot be created", errno);
+    int error = 0;
+    errno = 0;
+    if (std::fwrite(content.data(), 1, content.size(), file) != content.size() ||
+        std::fflush(file) != 0)
+        error = errno ? errno : EIO;
+    // Flushed to the medium before the rename, so a crash leaves either
+    // the old file or the whole new one. Devices that cannot sync say EINVAL.
+    if (!error && ::fsync(::fileno(file)) != 0 && errno != EINVAL) error = errno;
+    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    if (error) {
+        std::remove(temporary.c_str());
+        writeFailed(fileName, "writing failed", error);
+    }
+    if (std::rename(temporary.c_str(), fileName) != 0) {
+        error = errno;
+        std::remove(temporary.c_str());
+        writeFailed(fileName, "the new file cannot replace the old one", error);
+    }
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::string stdDstLabel(const PresentSettings& settings) {
+    return settings.daylightSaving == 1 ? "DAYLIGHT SAVINGS" : "STANDARD";
+}
+
+const char* settingsFileName(Edition edition) {
+    return edition == Edition::VGA ? "TLV35.DAT" : "TLC35.DAT";
+}
+
+const char* highlightsFileName(Edition edition) {
+    return edition == Edition::VGA ? "HLITEV35.DAT" : "HLITEC35.DAT";
+}
+
+std::string settingsRecord(Edition edition, const PresentSettings& s) {
+    std::string line = fileNumber(s.timeZone) + "," + fileNumber(s.latitude) + "," +
+                       fileNumber(s.longitude) + "," + fileNumber(s.latDegrees) + "," +
+                       fileNumber(s.latMinutes) + "," + fileNumber(s.lonDegrees) + "," +
+                       fileNumber(s.lonMinutes) + "," + fileNumber(s.daylightSaving) + "," +
+                       fileNumber(s.clockOffsetDays);
+    if (edition == Edition::VGA) {
+        for (std::int16_t value : {s.brightness, s.showZoneLines, s.showAnalemma, s.mouseReadout,
+                                   s.mapNumber, s.showCities})
+            line.append(",").append(std::to_string(value));
+        line.append(",").append(quoted(s.returnTarget));
+    }
+    return line + "\r\n";
+}
+
+std::string highlightsText(Edition edition, const HighlightedLocations& places) {
+    const int count = std::max(0, std::min<int>(places.count, HighlightedLocations::Capacity));
+    std::string text = std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i) {
+        const HighlightedLocation& place = places.entries[static_cast<std::size_t>(i)];
+        text += fileNumber(place.latitude) + "," + fileNumber(place.longitude) + "," +
+                quoted(commentAsStored(edition, place.comment)) + "\r\n";
+    }
+    return text;
+}
+
+void loadPresentSettings(Edition edition, PresentSettings& settings,
+                         HighlightedLocations& places,
+                         const std::function<void()>& recompute) {
+    {
+        const char* name = settingsFileName(edition);
+        FieldReader in(name, readWholeFile(name));
+        if (in.atEnd()) in.fail("it holds no settings record.");
+        PresentSettings loaded = settings;
+        // Every record in the file is read; the last one stands.
+        while (!in.atEnd()) {
+            readRecord(in, edition, loaded);
+            in.passLineEnd();
+        }
+        settings = loaded;
+    }
+
+    if (recompute) recompute();
+
+    const char* name = highlightsFileName(edition);
+    FieldReader in(name, readWholeFile(name));
+    HighlightedLocations loaded;
+    loaded.entries.fill(emptySlot(edition));
+    loaded.count = in.whole("the count of places");
+    if (loaded.count < 0 || loaded.count > HighlightedLocations::Capacity)
+        in.fail("it counts " + std::to_string(loaded.count) +
+                " places; the list holds 0 to 10.");
+    for (int i = 0; i < loaded.count; ++i) {
+        HighlightedLocation& place = loaded.entries[static_cast<std::size_t>(i)];
+        const std::string which = "place " + std::to_string(i + 1);
+        place.latitude = in.single((which + " latitude").c_str());
+        place.longitude = in.single((which + " longitude").c_str());
+        place.comment = commentAsStored(edition, in.field((which + " comment").c_str()));
+    }
+    places = loaded;
+}
+
+void savePresentSettings(Edition edition, const PresentSettings& settings,
+                         const HighlightedLocations& places) {
+    replaceFile(settingsFileName(edition), settingsRecord(edition, settings));
+    replaceFile(highlightsFileName(edition), highlightsText(edition, places));
+}
+
+}  // namespace tellura
