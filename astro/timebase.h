@@ -46,6 +46,10 @@ struct CalendarDate {
 };
 CalendarDate julianToCalendar(double julianDate);
 
+// The same method keeping the day's fraction: the date and the clock hour
+// and minute of a local Julian date (the split readCurrentTime makes).
+ShownDateTime splitLocalJulian(double localJulianDate);
+
 // Signed zone offset in days: Universal Time = local standard time + offset.
 // Zones 13..23 count as east of Greenwich (negative); zone 12 takes the side
 // of the longitude (west positive gives +12 h).
