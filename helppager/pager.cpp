@@ -1,0 +1,126 @@
+#include "helppager/pager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "core/lineinput.h"
+#include "core/picture.h"
+
+namespace tellura {
+
+namespace {
+
+constexpr int recordBytes = 80;
+constexpr int recordsPerPage = 18;
+constexpr int pageBytes = recordBytes * recordsPerPage;
+
+struct Footer {
+    const char* keys;
+    const char* actions;
+};
+constexpr Footer firstPageFooter = {
+    "   PG DN:                         END:                          ESC:",
+    " Next page                     Last page                 Return to TELLURA"};
+constexpr Footer lastPageFooter = {
+    "    PG UP:                        HOME:                         ESC:",
+    " Previous page                 First page                Return to TELLURA"};
+constexpr Footer middlePageFooter = {
+    "PG UP: Previous page           HOME: First page                    ESC:",
+    "PG DN: Next page               END:  Last page              Return to TELLURA"};
+
+// The 18 records of a page, each padded to a full row; records the file
+// does not hold are blank.
+std::string readPage(std::ifstream& file, int page) {
+    std::string bytes(pageBytes, ' ');
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(page - 1) * pageBytes);
+    if (file) {
+        file.read(bytes.data(), pageBytes);
+        const std::streamsize got = file.gcount();
+        std::memset(bytes.data() + got, ' ', static_cast<std::size_t>(pageBytes - got));
+    }
+    return bytes;
+}
+
+void drawPage(TextConsole& console, std::ifstream& file, const HelpLayout& layout, int page) {
+    console.setColour(14, 0);
+    console.clear();
+    console.writeLine(formatPicture(layout.headerPicture, {std::string_view("HELP - page"),
+                                                           static_cast<std::int16_t>(page),
+                                                           std::string_view(layout.ofText)}));
+    console.setColour(11, 0);
+    const std::string records = readPage(file, page);
+    // Each record fills its row exactly, so ending the line adds no blank row.
+    for (int r = 0; r < recordsPerPage; ++r)
+        console.writeLine(std::string_view(records).substr(static_cast<std::size_t>(r) * recordBytes,
+                                                           recordBytes));
+    console.writeLine();
+    const Footer& footer = page == 1              ? firstPageFooter
+                           : page == layout.pages ? lastPageFooter
+                                                  : middlePageFooter;
+    console.setColour(14, 0);
+    console.writeLine(footer.keys);
+    console.writeLine(footer.actions);
+}
+
+void reportMissing(TextConsole& console, const char* fileName) {
+    console.setColour(14, 0);
+    console.clear();
+    console.locate(6, 20);
+    console.write(std::string("HELP FILE ") + fileName + " NOT FOUND");
+    console.locate(8, 20);
+    console.write("Press any key to return");
+    waitKey(console);
+}
+
+}  // namespace
+
+HelpLayout helpLayoutFor(const char* fileName) {
+    if (std::strcmp(fileName, "HELPV35.DAT") == 0) return {10, "                           & ## &", "of 10"};
+    if (std::strcmp(fileName, "HELPC35.DAT") == 0) return {7, "                           & # &", "of 7"};
+    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    const int pages = std::max<int>(1, static_cast<int>((size + pageBytes - 1) / pageBytes));
+    return {pages, pages > 9 ? "                           & ## &" : "                           & # &",
+            "of " + std::to_string(pages)};
+}
+
+void runHelpPager(Pc& pc, const char* fileName) {
+    runHelpPager(pc, fileName, helpLayoutFor(fileName));
+}
+
+void runHelpPager(Pc& pc, const char* fileName, const HelpLayout& layout) {
+    TextConsole& console = pc.console;
+    console.setMode(DisplayMode::Text25);
+    console.setColour(11, 0);
+    console.clear();
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        reportMissing(console, fileName);
+        return;
+    }
+    int page = 1;
+    for (;;) {
+        drawPage(console, file, layout, page);
+        for (;;) {
+            const std::string key = waitKey(console);
+            if (key[0] == key::Escape) return;   // the file closes on the way out
+            if (key.size() != 2 || key[0] != '\0') continue;
+            const char code = key[1];
+            int next = 0;
+            if (code == scan::PgUp && page > 1) next = page - 1;
+            else if (code == scan::PgDn && page < layout.pages) next = page + 1;
+            else if (code == scan::Home) next = 1;
+            else if (code == scan::End) next = layout.pages;
+            if (next) {
+                page = next;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace tellura
