@@ -1,0 +1,79 @@
+#include "screens/text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/lineinput.h"
+
+namespace tellura::screens {
+
+void at(TextConsole& console, int row, int column, std::string_view text) {
+    console.locate(row, column);
+    console.write(text);
+}
+
+void lines(TextConsole& console, std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) console.writeLine(text);
+}
+
+void blankLines(TextConsole& console, int count) {
+    for (int i = 0; i < count; ++i) console.newLine();
+}
+
+void textMode80(Session& session) {
+    TextConsole& console = session.pc.console;
+    if (session.vga()) {
+        console.setMode(DisplayMode::Text25);
+    } else if (console.mode() != DisplayMode::Text25 && console.mode() != DisplayMode::Text43) {
+        console.setMode(DisplayMode::Text25);
+    }
+    console.clear();
+}
+
+bool isLetter(std::string_view key, char upper) {
+    return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == upper;
+}
+
+std::string nextKey(TextConsole& console) { return waitKey(console); }
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+double leadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        number += text[i++];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            number += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::string exponent = "e";
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+        bool expDigits = false;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            exponent += text[j++];
+            expDigits = true;
+        }
+        if (expDigits) number += exponent;
+    }
+    double value = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace tellura::screens
