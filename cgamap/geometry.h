@@ -1,0 +1,34 @@
+// Where things stand on the 320 x 200 CGA world map: columns of hours and
+// longitudes, rows of latitudes by Mercator meridional parts, and the map's
+// edges. All single precision, as the pixels depend on it.
+#pragma once
+
+namespace tellura::cgamap {
+
+inline constexpr float Pi = 3.1415927f;
+inline constexpr float TwoPi = 6.2831855f;
+
+// Mercator scale (negative: north is up), its base-10 factor, and the top
+// offset that puts 80 N on row 18.
+inline constexpr float MercatorScale = -0.011730533f;
+inline constexpr float MercatorFactor = MercatorScale / 2.302585093f;
+inline constexpr float MercatorTop = 18.0f - MercatorScale * 8365.2002f;
+
+// The map box and the strips around it.
+inline constexpr int TopRow = 18;        // 80 N
+inline constexpr int BottomRow = 186;    // 70 S
+inline constexpr int LeftColumn = 30;    // hour 0, 180 W
+inline constexpr int RightColumn = 318;  // hour 24, 180 E
+
+// Column of a time of day, hours 0..24: 0 is column 30, 12 is 174, 24 is 318.
+float hourToColumn(float hours);
+// Column of a longitude, degrees west positive: 180 W is 30, 0 is 174,
+// 180 E is 318 (0.8 pixel per degree).
+float longitudeToColumn(float longitude);
+// Row of a latitude, degrees north positive: 80 N is 18, 0 is 116, 70 S is 186.
+int latitudeToRow(float latitude);
+
+// A fractional coordinate as the pixel the graphics layer draws it on.
+int pixelOf(double coordinate);
+
+}  // namespace tellura::cgamap

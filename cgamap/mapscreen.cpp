@@ -1,0 +1,150 @@
+#include "cgamap/mapscreen.h"
+
+#include <cstdlib>
+
+#include "astro/engine.h"
+#include "cgamap/figures.h"
+#include "cgamap/geometry.h"
+#include "cgamap/maplayers.h"
+#include "cgamap/panel.h"
+#include "cgamap/terminator.h"
+
+namespace tellura::cgamap {
+
+MapScreen::MapScreen(Session& session, ImageBlocks& blocks)
+    : session_(session), screen_(session.pc.cga), blocks_(blocks) {}
+
+int MapScreen::clockSeconds() const {
+    // "HH:MM:SS": the seconds field, never offset by the user's clock offset.
+    const std::string time = session_.pc.clock.now().time;
+    return time.size() >= 8 ? std::atoi(time.c_str() + 6) : 0;
+}
+
+void MapScreen::computeGreenwichHours() {
+    greenwichHours_ = greenwichHoursOf(session_.settings, session_.shown.hour,
+                                       session_.shown.minute, clockSeconds());
+}
+
+void MapScreen::computeObserverPixel() {
+    observerColumn_ = localTimeColumn(session_.settings.longitude, greenwichHours_);
+    observerRow_ = latitudeToRow(session_.settings.latitude);
+}
+
+void MapScreen::buildFiguresImage() {
+    const astro::SunMoonState& sky = session_.engine.state();
+    const double eot = sky.equationOfTimeHours;
+    screen_.clear();
+    sunFigure(screen_, hourToColumn(static_cast<float>(12.0 - eot)),
+              latitudeToRow(sky.sunDeclinationDegrees));
+    sunFigure(screen_, 50, 194);
+    float moonHour = static_cast<float>(12.0 - eot + (sky.moonRightAscensionHours -
+                                                      sky.sunRightAscensionHours));
+    if (moonHour > 23) moonHour -= 24;
+    if (moonHour < 0) moonHour += 24;
+    moonTrend_ = moonHour > 12 ? "WAX" : "WAN";
+    moonPhaseGlyph(screen_, hourToColumn(moonHour), latitudeToRow(sky.moonDeclinationDegrees),
+                   sky.moonAgeDays);
+    moonPhaseGlyph(screen_, 195, 194, sky.moonAgeDays);
+    blocks_.figuresImage = screen_.capture(0, 0, 319, 199);
+}
+
+void MapScreen::composeAndPlace() {
+    const astro::SunMoonState& sky = session_.engine.state();
+    composeLayers(screen_, blocks_,
+                  {sky.sunDeclinationDegrees, sky.equationOfTimeHours, session_.places,
+                   greenwichHours_});
+    computeObserverPixel();
+}
+
+void MapScreen::buildLayers() {
+    session_.engine.evaluateSunAndMoon(session_.settings, session_.shown);
+    const astro::SunMoonState& sky = session_.engine.state();
+
+    drawTerminator(screen_, sky.sunDeclinationDegrees, sky.equationOfTimeHours);
+    blocks_.terminatorImage = screen_.capture(0, 0, 319, 199);
+
+    buildFiguresImage();
+
+    session_.pc.console.setMode(DisplayMode::Cga320);
+    drawPanelLabels(screen_);
+    computeGreenwichHours();
+    drawPanelValues(screen_, {session_.settings, session_.shown, sky, moonTrend_,
+                              greenwichHours_});
+    blocks_.panelImage = screen_.capture(0, 0, 319, 199);
+
+    screen_.clear();
+    screen_.putXor(0, 0, blocks_.mapImage);
+    drawHourLabels(screen_, greenwichHours_);
+    drawDateBars(screen_, greenwichHours_);
+
+    shiftMap(screen_, blocks_, greenwichHours_);
+    composeAndPlace();
+}
+
+void MapScreen::fullBuild() {
+    session_.pc.console.setMode(DisplayMode::Cga320);
+    loadWorldMap(screen_);
+    blocks_.mapImage = screen_.capture(0, 0, 319, 199);
+    buildLayers();
+}
+
+void MapScreen::hourlyRebuild() {
+    screen_.clear();
+    buildLayers();
+}
+
+void MapScreen::fiveMinuteShift() {
+    shiftOnePixel(screen_, blocks_);
+    composeAndPlace();
+}
+
+void MapScreen::pollKey() {
+    std::string key = session_.pc.console.inkey();
+    if (!key.empty()) keys_.push_back(std::move(key));
+}
+
+bool MapScreen::refresh() {
+    session_.engine.readCurrentTime(session_.settings, session_.shown);
+    computeGreenwichHours();
+    drawClockFields(screen_, session_.shown.minute, clockSeconds());
+    if (keys_.empty()) pollKey();
+    if (keys_.empty()) return false;
+    const std::string key = keys_.front();
+    keys_.pop_front();
+    return key.size() == 1 && key[0] == key::Escape;
+}
+
+void MapScreen::waitForNextSecond() {
+    for (;;) {
+        const int parity = clockSeconds() % 10 % 2;
+        screen_.setPixel(observerColumn_, observerRow_, 2 + parity);
+        if (parity != secondsParity_) {
+            secondsParity_ = parity;
+            return;
+        }
+        pollKey();
+    }
+}
+
+void MapScreen::check() {
+    const int seconds = clockSeconds();
+    if (seconds != 1) return;
+    if (session_.shown.minute == 0)
+        hourlyRebuild();
+    else if (session_.shown.minute % 5 == 0)
+        fiveMinuteShift();
+}
+
+Go MapScreen::run() {
+    fullBuild();
+    for (;;) {
+        if (refresh()) {
+            screen_.clear();
+            return Go::MainMenuB;
+        }
+        waitForNextSecond();
+        check();
+    }
+}
+
+}  // namespace tellura::cgamap

@@ -1,0 +1,55 @@
+#include "cgamap/startup.h"
+
+#include "apps/launcher/programs.h"
+#include "astro/engine.h"
+#include "cgamap/imageblocks.h"
+#include "cgamap/mapscreen.h"
+#include "cgamap/zonefinder.h"
+#include "cgamap/zonemap.h"
+#include "core/stop.h"
+#include "screens/flow.h"
+
+namespace tellura {
+
+namespace cgamap {
+
+void quitSequence(Session& session) {
+    showExitScreen(session);
+    TextConsole& console = session.pc.console;
+    console.setMode(DisplayMode::Text25);
+    console.setColour(7, 0);
+    console.clear();
+}
+
+}  // namespace cgamap
+
+Program runTlc35(Pc& pc) {
+    // The engine holds the name tables and the circle constants.
+    astro::Engine engine(pc);
+    Session session{pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
+    loadPresentSettings(Edition::CGA, session.settings, session.places,
+                        [&] { engine.evaluateSunAndMoon(session.settings, session.shown); });
+
+    cgamap::ImageBlocks blocks;
+    session.findZone = [](Session& s) { cgamap::findTimeZone(s); };
+    session.showZoneMap = [&blocks](Session& s) { cgamap::showZoneMap(s, blocks); };
+    cgamap::MapScreen map(session, blocks);
+
+    try {
+        Go next = Go::Map;   // the program opens on the live map, not a menu
+        for (;;) {
+            if (next == Go::Map)
+                next = map.run();
+            else if (next == Go::Quit)
+                break;
+            else
+                next = runTextScreens(session, next);
+        }
+        cgamap::quitSequence(session);
+    } catch (const WindowClosed&) {
+        // The window went away: end at once, nothing to wait for or save.
+    }
+    return Program::None;
+}
+
+}  // namespace tellura

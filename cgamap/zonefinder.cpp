@@ -1,0 +1,134 @@
+#include "cgamap/zonefinder.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
+#include "cgamap/geometry.h"
+#include "cgamap/zone_outline_table.h"
+#include "core/picture.h"
+
+namespace tellura::cgamap {
+
+namespace {
+
+// Seeds (longitude, latitude) for zones whose area falls into several pieces.
+struct ExtraSeeds {
+    int zone;
+    std::initializer_list<std::pair<float, float>> points;
+};
+const ExtraSeeds extraSeeds[] = {
+    {22, {{-27, 63}}},
+    {21, {{-30, 55}}},
+    {19, {{-75, 75}}},
+    {17, {{-90, 60}}},
+    {15, {{-120, 70}}},
+    {14, {{-135, 70}}},
+    {13, {{-150, 70}}},
+    {12, {{-165, 60}, {178, 78}, {178, -30}}},
+    {11, {{165, 78}, {-178, 65}}},
+    {10, {{-178, 54}, {178, 54}, {150, 78}}},
+    {5, {{75, 30}}},
+    {2, {{25, 78}}},
+    {0, {{0, 75}}},
+};
+
+struct OutlinePoint {
+    float longitude;
+    float latitude;
+    bool isLineEnd() const { return longitude == zoneOutlineLineEnd && latitude == zoneOutlineLineEnd; }
+    bool isZoneEnd() const { return longitude == zoneOutlineZoneEnd && latitude == zoneOutlineZoneEnd; }
+};
+
+float westOfDateLine(float longitude) { return longitude > 180 ? longitude - 360 : longitude; }
+
+// Reads the outline stream pair by pair, from its start.
+class OutlineReader {
+public:
+    OutlinePoint next() {
+        if (position_ + 1 >= zoneOutlineTable.size()) return {zoneOutlineZoneEnd, zoneOutlineZoneEnd};
+        OutlinePoint point{zoneOutlineTable[position_], zoneOutlineTable[position_ + 1]};
+        position_ += 2;
+        if (!point.isLineEnd() && !point.isZoneEnd()) point.longitude = westOfDateLine(point.longitude);
+        return point;
+    }
+
+private:
+    std::size_t position_ = 0;
+};
+
+float columnOf(const OutlinePoint& point) { return longitudeToColumn(point.longitude); }
+int rowOf(const OutlinePoint& point) { return latitudeToRow(point.latitude); }
+
+void drawZoneOutline(CgaScreen& screen, OutlineReader& reader) {
+    for (;;) {
+        const OutlinePoint first = reader.next();
+        if (first.isZoneEnd()) return;
+        const OutlinePoint second = reader.next();
+        if (second.isZoneEnd()) return;
+        screen.line(columnOf(first), rowOf(first), columnOf(second), rowOf(second), 3);
+        for (;;) {
+            const OutlinePoint point = reader.next();
+            if (point.isZoneEnd()) return;
+            if (point.isLineEnd()) break;
+            screen.lineFromPen(columnOf(point), rowOf(point), 3);
+        }
+    }
+}
+
+void drawZoneTitle(TextConsole& console, int zone) {
+    console.locate(1, 1);
+    console.write(formatPicture("& ##", {std::string_view("FINDING TIME ZONE GRAPHICALLY:  ZONE"), zone}));
+}
+
+void fillZone(CgaScreen& screen, int k, int zone) {
+    screen.floodFill(pixelOf(hourToColumn(static_cast<float>(k)) - 2), 184, 3, 3);
+    for (const auto& seeds : extraSeeds) {
+        if (seeds.zone != zone) continue;
+        for (const auto& [longitude, latitude] : seeds.points)
+            screen.floodFill(longitudeToColumn(longitude), latitudeToRow(latitude), 3, 3);
+    }
+}
+
+bool covers(const CgaScreen& screen, float latitude, float longitude) {
+    const float column = longitudeToColumn(westOfDateLine(longitude));
+    return screen.pixel(pixelOf(column), latitudeToRow(latitude)) == 3;
+}
+
+int zoneOfTrial(int k) {
+    const int zone = 12 - k;
+    return zone < 0 ? zone + 24 : zone;
+}
+
+}  // namespace
+
+int zoneOfPosition(CgaScreen& screen, TextConsole& console, float latitude, float longitude) {
+    OutlineReader reader;
+    for (int k = 1; k <= 24; ++k) {
+        const int zone = zoneOfTrial(k);
+        screen.clear();
+        screen.rectangle(LeftColumn, TopRow, 319, BottomRow, 3);
+        screen.movePen(0, 20, 0);
+        drawZoneTitle(console, zone);
+        drawZoneOutline(screen, reader);
+        fillZone(screen, k, zone);
+        if (covers(screen, latitude, longitude)) return zone;
+    }
+    return -1;
+}
+
+void findTimeZone(Session& session) {
+    TextConsole& console = session.pc.console;
+    console.setMode(DisplayMode::Cga320);
+    const int zone = zoneOfPosition(session.pc.cga, console, session.settings.latitude,
+                                    session.settings.longitude);
+    if (zone < 0) {
+        session.settings.timeZone = 12;
+        return;
+    }
+    session.settings.timeZone = static_cast<float>(zone);
+    session.pc.cga.clear();
+    console.setMode(DisplayMode::Text25);
+}
+
+}  // namespace tellura::cgamap
