@@ -1,0 +1,88 @@
+#include "vgamap/mapbuild.h"
+
+#include <cmath>
+
+#include "vgamap/combine.h"
+#include "vgamap/mouse.h"
+#include "vgamap/overlays.h"
+#include "vgamap/palettes.h"
+#include "vgamap/panel.h"
+#include "vgamap/zonefinder.h"
+
+namespace tellura::vgamap {
+
+namespace {
+
+std::optional<MapExit> resumeTarget(const PresentSettings& settings) {
+    if (settings.returnTarget == "MAIN") return MapExit::MainMenuA;
+    if (settings.returnTarget == "CHANGE") return MapExit::ChangeMenu;
+    return std::nullopt;
+}
+
+void drawUnshiftedOverlays(Tlv35& app) {
+    const PresentSettings& s = app.settings();
+    VgaScreen& vga = app.pc.vga;
+    drawZoneHourLabels(vga, meridianZoneHour(app.session.shown.hour, s.daylightSaving, s.timeZone),
+                       app.engine.hourLabels);
+    if (s.showZoneLines == 1) {
+        drawOutlineLines(vga, zoneBoundaryLines(app), ZoneLineColour, Dotted);
+        drawEquatorAndDateLine(vga);
+    }
+}
+
+void drawComposedOverlays(Tlv35& app) {
+    const PresentSettings& s = app.settings();
+    VgaScreen& vga = app.pc.vga;
+    drawDateBar(vga, app.session.shown.minute, app.shift);
+    drawHighlightMarkers(vga, app.session.places, app.shift.split);
+    if (s.showCities == 1) drawCityDots(vga, app.shift.split);
+    drawSunAndMoon(vga, app.engine.state());
+    vga.rectangle(FrameLeft + 2, FrameTop, FrameRight, FrameBottom, 7);
+    if (s.showAnalemma == 1) drawAnalemma(vga);
+}
+
+void placeObserver(Tlv35& app) {
+    const PresentSettings& s = app.settings();
+    app.observerRow = rowOfLatitude(s.latitude);
+    app.observerColumn = shiftedColumnOfLongitude(s.longitude, app.shift.split);
+}
+
+}  // namespace
+
+int clockSecondsOf(const ClockReading& reading) {
+    return static_cast<int>(std::floor(reading.seconds)) % 60;
+}
+
+std::optional<MapExit> buildMapScreen(Tlv35& app) {
+    PresentSettings& s = app.settings();
+    app.engine.evaluateSunAndMoon(s, app.session.shown);
+    app.pc.console.setMode(DisplayMode::Vga640);
+    setBlackPalette(app.pc.vga);
+    const astro::SunMoonState& state = app.engine.state();
+    drawShadingImage(app.pc.vga,
+                     {state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays},
+                     app.shading);
+    return redrawMapScreen(app);
+}
+
+std::optional<MapExit> redrawMapScreen(Tlv35& app) {
+    PresentSettings& s = app.settings();
+    VgaScreen& vga = app.pc.vga;
+    setBlackPalette(vga);
+    loadPlanes(vga, app.mapPlanes);
+    drawUnshiftedOverlays(app);
+    app.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
+    shiftAndCombine(vga, app.shading, app.shift);
+    if (auto resume = resumeTarget(s)) return resume;
+
+    drawComposedOverlays(app);
+    int seconds = clockSecondsOf(app.pc.clock.now());
+    drawPanel(vga, {app.engine, s, app.session.shown, seconds, app.labelColour});
+    setMapPalette(vga, s.mapNumber, s.brightness);
+    if (app.mouseInUse()) setUpMouse(app);
+    placeObserver(app);
+    app.optionsShown = false;
+    return std::nullopt;
+}
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,168 @@
+#include "vgamap/mouse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/picture.h"
+#include "core/stop.h"
+#include "screens/text.h"
+#include "vgamap/citylookup.h"
+
+namespace tellura::vgamap {
+
+namespace {
+constexpr int FirstRow = 47, LastRow = 445, TableSize = LastRow - FirstRow + 1;
+constexpr int ReadoutColour = 8;
+const char* const latitudeFile = "MSLOOKUP.DAT";
+
+void write(Tlv35& app, int row, int column, std::string_view text, int colour) {
+    app.pc.vga.textAt(row, column, text, colour);
+}
+
+const char* const oldLatPicture = "                              &   +##&##";
+const char* const oldLonPicture = "                              &  +###&##";
+}  // namespace
+
+const std::array<std::uint16_t, 32> cursorMasks = {
+    0xFFDF, 0xFF9F, 0x7F00, 0xFF9F, 0xFFDF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0x0020, 0x0060, 0x80FF, 0x0060, 0x0020, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+};
+
+DegreesMinutes splitDegrees(float value) {
+    DegreesMinutes result;
+    float a = std::fabs(value);
+    float whole = std::floor(a);
+    result.minutes = static_cast<int>(std::floor((a - whole) * 60.0f + 0.5f));
+    result.degrees = static_cast<int>(whole);
+    if (result.minutes >= 60) {
+        result.minutes = 0;
+        result.degrees += 1;
+    }
+    result.sign = value < 0 ? '-' : '+';
+    return result;
+}
+
+float longitudeUnderCursor(int x, int split) {
+    float longitude = 258.125f - float(x + split) * 0.625f;
+    while (longitude < -180.0f) longitude += 360.0f;
+    return longitude;
+}
+
+const std::vector<float>& latitudeTable(Tlv35& app) {
+    if (!app.latitudes) {
+        std::vector<float> numbers = readNumberFile(latitudeFile);
+        if (numbers.size() < std::size_t(TableSize))
+            fatalStop(std::string(latitudeFile) + " is short - reinstall it");
+        numbers.resize(TableSize);
+        app.latitudes = std::move(numbers);
+    }
+    return *app.latitudes;
+}
+
+float latitudeOfRow(Tlv35& app, int row) {
+    // The driver keeps the cursor within the map rows; a row outside them
+    // reads the nearest.
+    row = std::clamp(row, FirstRow, LastRow);
+    return latitudeTable(app)[std::size_t(row - FirstRow)];
+}
+
+void setUpMouse(Tlv35& app) {
+    MouseDriver& mouse = app.pc.mouse;
+    latitudeTable(app);
+    mouse.reset();
+    mouse.setHorizontalLimits(66, 638);
+    mouse.setVerticalLimits(48, 445);
+    mouse.setMotionRatio(8, 16);
+    mouse.setCursorShape(CursorHotX, CursorHotY, cursorMasks);
+    mouse.setPosition(app.mouseX, app.mouseY);
+}
+
+void showMouseReadout(Tlv35& app) {
+    MouseDriver& mouse = app.pc.mouse;
+    mouse.showCursor();
+    MouseState state = mouse.state();
+    app.mouseX = state.x;
+    app.mouseY = state.y;
+
+    float latitude = latitudeOfRow(app, state.y);
+    DegreesMinutes lat = splitDegrees(latitude);
+    app.pending.latitude = latitude;
+    app.pending.latDegrees = lat.signedDegrees();
+    app.pending.latMinutes = float(lat.minutes);
+    write(app, 27, 67,
+          formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1),
+                                        lat.degrees, lat.minutes}),
+          ReadoutColour);
+
+    float longitude = longitudeUnderCursor(state.x, app.shift.split);
+    DegreesMinutes lon = splitDegrees(longitude);
+    app.pending.longitude = longitude;
+    app.pending.lonDegrees = lon.signedDegrees();
+    app.pending.lonMinutes = float(lon.minutes);
+    write(app, 28, 67,
+          formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1),
+                                        lon.degrees, lon.minutes}),
+          ReadoutColour);
+
+    int column = state.x + app.shift.split;
+    while (column > 639) column -= 576;
+    showCityName(app.pc.vga, column, state.y, ReadoutColour);
+}
+
+namespace {
+
+void drawRelocationDialog(Tlv35& app) {
+    const PresentSettings& s = app.settings();
+    const PendingPosition& p = app.pending;
+    std::string_view comma = ",";
+    int label = app.labelColour;
+    write(app, 10, 22, "DO YOU REALLY WANT TO CHANGE LAT/LONG?", label);
+    write(app, 12, 1, formatPicture(oldLatPicture, {std::string_view("Old Lat:"), s.latDegrees, comma, s.latMinutes}),
+          label);
+    write(app, 13, 1, formatPicture(oldLonPicture, {std::string_view("Old Lon:"), s.lonDegrees, comma, s.lonMinutes}),
+          label);
+    write(app, 15, 1, formatPicture(oldLatPicture, {std::string_view("New Lat:"), p.latDegrees, comma, p.latMinutes}),
+          label);
+    write(app, 16, 1, formatPicture(oldLonPicture, {std::string_view("New Lon:"), p.lonDegrees, comma, p.lonMinutes}),
+          label);
+    write(app, 22, 35, "Y or N ?", ReadoutColour);
+}
+
+char yesOrNo(Tlv35& app) {
+    for (;;) {
+        std::string key = app.inkey();
+        if (screens::isLetter(key, 'Y')) return 'Y';
+        if (screens::isLetter(key, 'N')) return 'N';
+    }
+}
+
+void moveObserver(Tlv35& app) {
+    PresentSettings& s = app.settings();
+    const PendingPosition& p = app.pending;
+    s.latitude = latitudeOfRow(app, app.mouseY);
+    s.longitude = p.longitude;
+    s.latDegrees = p.latDegrees;
+    s.latMinutes = p.latMinutes;
+    s.lonDegrees = p.lonDegrees;
+    s.lonMinutes = p.lonMinutes;
+    if (app.session.findZone) app.session.findZone(app.session);
+    app.session.save();
+}
+
+}  // namespace
+
+bool offerRelocation(Tlv35& app) {
+    MouseState state = app.pc.mouse.state();
+    if (state.buttons != 3) return false;
+    app.mouseX = state.x;
+    app.mouseY = state.y;
+    app.pc.mouse.hideCursor();
+    app.pc.vga.clear();
+    drawRelocationDialog(app);
+    if (yesOrNo(app) == 'Y') moveObserver(app);
+    return true;
+}
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,30 @@
+// Outline files of the installation: pairs of longitude (degrees, west
+// positive) and latitude; 8888,8888 ends a line, 9999,9999 ends a zone or
+// the data.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tellura::vgamap {
+
+struct OutlinePoint {
+    float longitude = 0;
+    float latitude = 0;
+};
+
+using Outline = std::vector<OutlinePoint>;
+using OutlineSet = std::vector<Outline>;   // the lines of one zone or file
+
+// The numbers of a text file separated by commas or line ends. Stops with
+// FatalStop naming the file when it cannot be read or holds no number where
+// one is due.
+std::vector<float> readNumberFile(const std::string& fileName);
+
+// Splits numbers into outline sets: each 9999,9999 closes a set. Outlines
+// with fewer than two points are dropped (nothing can be drawn of them).
+// Stops with FatalStop when the data ends before `sets` sets are closed.
+std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::size_t sets,
+                                      const std::string& fileName);
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,36 @@
+// The clock and position panel in the left eight text columns, the key
+// hints and the Sun and Moon rows along the bottom.
+#pragma once
+
+#include "astro/engine.h"
+#include "core/pc.h"
+#include "core/settings.h"
+
+namespace tellura::vgamap {
+
+struct PanelInputs {
+    const astro::Engine& engine;
+    const PresentSettings& settings;
+    const ShownDateTime& shown;    // program clock hour and minute
+    int clockSeconds = 0;          // seconds of the system clock (not offset)
+    int labelColour = 12;
+};
+
+// Greenwich time in hours: zone - daylight + hour + minute/60 + s/3600,
+// brought into 0..24.
+float greenwichHours(const PresentSettings& settings, const ShownDateTime& shown, int clockSeconds);
+
+// Hour 0..23 on a 12-hour dial: 0 shows as 12, 13..23 as 1..11.
+int twelveHour(int hour);
+
+// The whole panel (build step 13).
+void drawPanel(VgaScreen& vga, const PanelInputs& in);
+// The local and Greenwich minute-and-second fields (every second).
+void drawClockFields(VgaScreen& vga, int minute, int seconds);
+
+// The texts of the two bottom value rows, for tests: the SUN row from
+// column 29 ("" when nothing is written) and the MOON row from column 60.
+std::string sunRowText(const astro::SunMoonState& state, float latitude);
+std::string moonRowText(const astro::SunMoonState& state);
+
+}  // namespace tellura::vgamap

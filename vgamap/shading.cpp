@@ -1,0 +1,62 @@
+#include "vgamap/shading.h"
+
+#include <cmath>
+
+#include "vgamap/figures.h"
+#include "vgamap/geometry.h"
+
+namespace tellura::vgamap {
+
+namespace {
+constexpr int Day = 8;
+// Centres of the panel icons, under the words SUN and MOON.
+constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
+}  // namespace
+
+void savePlanes(const VgaScreen& vga, PlaneSet& out) {
+    for (int plane = 0; plane < 4; ++plane) vga.readPlane(plane, out.planes[plane]);
+}
+
+void loadPlanes(VgaScreen& vga, const PlaneSet& in) {
+    for (int plane = 0; plane < 4; ++plane) vga.writePlane(plane, in.planes[plane]);
+}
+
+float terminatorLatitude(float tanDeclination, float hours, double equationOfTimeHours) {
+    float hourAngle = float((180.0 - (double(hours) + equationOfTimeHours) * 15.0) / double(180.0f / Pi));
+    float c = std::cos(hourAngle);
+    float phi = 0;
+    // With no declination the boundary is the meridian circle through the
+    // poles; the limit below puts it on the southern frame edge.
+    if (tanDeclination != 0.0f) phi = std::atan(tanDeclination / c) * 180.0f / Pi;
+    if (phi < 0) phi += 180.0f;
+    if (phi < 20.0f) phi = 20.0f;
+    if (phi > 170.0f) phi = 170.0f;
+    return phi - 90.0f;
+}
+
+void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, PlaneSet& out) {
+    vga.clear();
+    vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Day);
+
+    float t = std::tan(inputs.sunDeclinationDegrees * Pi / 180.0f);
+    bool first = true;
+    // A single-precision sweep, as the stepping itself decides the last point.
+    for (float h = 0; h <= 24.2f; h += 0.1f) {
+        float latitude = terminatorLatitude(t, h, inputs.equationOfTimeHours);
+        int x = pixelOf(columnOfTime(h));
+        int y = rowOfLatitude(latitude);
+        if (first) vga.setPixel(x, y, Day);
+        else vga.lineFromPen(x, y, Day);
+        first = false;
+    }
+    vga.floodFill(350, 180, Day, Day);
+
+    vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, 0);
+    vga.filledRectangle(FrameLeft, FrameTop, FrameLeft + 2, FrameBottom, 0);
+
+    drawSunFigure(vga, SunIconX, IconY);
+    drawMoonFigure(vga, MoonIconX, IconY, inputs.moonAgeDays);
+    savePlanes(vga, out);
+}
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,111 @@
+#include "vgamap/startup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "apps/launcher/programs.h"
+#include "core/stop.h"
+#include "screens/flow.h"
+#include "vgamap/loop.h"
+#include "vgamap/mapinstall.h"
+#include "vgamap/zonefinder.h"
+
+namespace tellura::vgamap {
+
+const char* const temporaryFiles[9] = {
+    "TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "VVTERM.BLU",
+    "VVTERM.GRN",  "VVTERM.RED",  "VVTERM.INT",  "TEMP.DUM",
+};
+
+namespace {
+
+void installHooks(Tlv35& app) {
+    app.session.findZone = [](Session& session) { findZone(session); };
+    app.session.showZoneMap = [&app](Session&) { showZoneMap(app); };
+    app.session.beforeHandOver = [&app](Session&) { app.pc.mouse.reset(); };
+}
+
+void detectMouse(Tlv35& app) {
+    app.mouseDriver = app.pc.mouse.present();
+    if (!app.mouseDriver) app.settings().mouseReadout = 0;
+}
+
+Go goFrom(MapExit exit) {
+    switch (exit) {
+    case MapExit::MainMenuA: return Go::MainMenuA;
+    case MapExit::ChangeMenu: return Go::ChangeMenu;
+    default: return Go::MainMenuB;
+    }
+}
+
+Program dispatch(Tlv35& app) {
+    Go next = Go::Map;
+    for (;;) {
+        switch (next) {
+        case Go::Map: {
+            MapExit exit = runMapScreen(app);
+            if (exit == MapExit::Tintcard) return Program::TINTCARD;
+            next = goFrom(exit);
+            break;
+        }
+        case Go::Quit: quit(app, true); return Program::None;
+        case Go::StartLeafview: return Program::LEAFVIEW;
+        default: next = runTextScreens(app.session, next); break;
+        }
+    }
+}
+
+}  // namespace
+
+void startUp(Tlv35& app) {
+    app.pc.console.clear();
+    installHooks(app);
+    loadPresentSettings(Edition::VGA, app.settings(), app.session.places,
+                        [&app] { app.engine.evaluateSunAndMoon(app.settings(), app.session.shown); });
+    detectMouse(app);
+    app.engine.readCurrentTime(app.settings(), app.session.shown);
+    installMap(app, app.settings().mapNumber);
+}
+
+void removeTemporaryFiles() {
+    for (const char* name : temporaryFiles) {
+        std::error_code ignored;   // nothing to delete is not an error
+        std::filesystem::remove(name, ignored);
+    }
+}
+
+void quit(Tlv35& app, bool waitForKey) {
+    app.session.save();
+    app.pc.mouse.reset();
+    if (waitForKey) {
+        try {
+            showExitScreen(app.session);
+        } catch (const WindowClosed&) {
+            // Closing the window on the exit screen ends it like a key.
+        }
+    } else {
+        drawExitScreen(app.session);
+    }
+    TextConsole& console = app.pc.console;
+    console.setMode(DisplayMode::Text25);
+    console.setColour(7, 0);
+    console.clear();
+    removeTemporaryFiles();
+}
+
+}  // namespace tellura::vgamap
+
+namespace tellura {
+
+Program runTlv35(Pc& pc) {
+    vgamap::Tlv35 app(pc);
+    vgamap::startUp(app);
+    try {
+        return vgamap::dispatch(app);
+    } catch (const WindowClosed&) {
+        vgamap::quit(app, false);
+        return Program::None;
+    }
+}
+
+}  // namespace tellura

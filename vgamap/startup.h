@@ -1,0 +1,20 @@
+// TLV35 from program start to the map or a menu, its dispatcher over the
+// map screen and the text screens, the hand-overs and the quit path.
+#pragma once
+
+#include "core/pc.h"
+#include "vgamap/state.h"
+
+namespace tellura::vgamap {
+
+// The temporary files of the map and shading planes that a run may have
+// left; the quit path removes exactly these.
+extern const char* const temporaryFiles[9];
+
+// Start-up steps 1-8 (tables, settings, mouse detection, clock, map install).
+void startUp(Tlv35& app);
+// The quit steps after the user's Q (waitForKey) or a closed window.
+void quit(Tlv35& app, bool waitForKey);
+void removeTemporaryFiles();
+
+}  // namespace tellura::vgamap

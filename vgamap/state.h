@@ -1,0 +1,65 @@
+// What TLV35 keeps for its whole run besides the shared session: the mouse
+// flags, the installed map planes and shading image, the map screen's
+// geometry of the last build, and the installation tables read once.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/engine.h"
+#include "core/pc.h"
+#include "screens/session.h"
+#include "vgamap/geometry.h"
+#include "vgamap/outlines.h"
+#include "vgamap/shading.h"
+
+namespace tellura::vgamap {
+
+// Where the map screen sends the user when it is left.
+enum class MapExit { MainMenuA, MainMenuB, ChangeMenu, Tintcard };
+
+// A position read under the mouse cursor, waiting for the user's yes.
+struct PendingPosition {
+    float latitude = 0, longitude = 0;
+    float latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
+};
+
+struct Tlv35 {
+    explicit Tlv35(Pc& pc);
+
+    Pc& pc;
+    astro::Engine engine;
+    Session session;
+
+    bool mouseDriver = false;
+    int mouseX = 540, mouseY = 407;   // remembered cursor position
+    int labelColour = 12;
+
+    PlaneSet mapPlanes;               // the installed map, unshifted
+    PlaneSet shading;                 // the shading image of the last build
+
+    // The map screen of the last build or redraw.
+    MapShift shift;
+    int observerColumn = 0, observerRow = 0;
+    bool optionsShown = false;
+    int secondsParity = 0;
+    int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
+    PendingPosition pending;
+
+    // Keys read while the program was waiting for something else.
+    std::deque<std::string> pendingKeys;
+
+    // Installation tables, read when first needed.
+    std::optional<OutlineSet> zoneLines;         // "V35TZDR.DAT"
+    std::optional<std::vector<float>> latitudes; // "MSLOOKUP.DAT", rows 47..445
+
+    PresentSettings& settings() { return session.settings; }
+    bool mouseInUse() const { return mouseDriver && session.settings.mouseReadout == 1; }
+    // The next key: one put aside earlier, else the console's (may be "").
+    std::string inkey();
+};
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,103 @@
+#include "vgamap/zonefinder.h"
+
+#include <cmath>
+
+#include "core/picture.h"
+#include "screens/text.h"
+#include "vgamap/overlays.h"
+#include "vgamap/palettes.h"
+
+namespace tellura::vgamap {
+
+namespace {
+
+constexpr int Trace = 3;
+const char* const outlineFile = "V35TZDET.DAT";
+const char* const boundaryFile = "V35TZDR.DAT";
+
+struct FillPoint {
+    int zone;
+    float longitude, latitude;
+};
+
+// Zones whose area the first fill point does not cover.
+const FillPoint extraFills[] = {
+    {22, -27, 63},  {21, -30, 55},  {19, -75, 75},  {17, -90, 60},   {15, -120, 70},
+    {14, -135, 70}, {13, -150, 70}, {12, -165, 60}, {12, 178, 78},   {12, 178, -30},
+    {11, 165, 78},  {11, -178, 65}, {10, -178, 54}, {10, 150, 78},   {5, 75, 30},
+    {2, 25, 78},    {1, 15, 78},    {0, 0, 75},
+};
+
+float eastOfDateLine(float longitude) { return longitude > 180 ? longitude - 360 : longitude; }
+
+void drawZone(VgaScreen& vga, const OutlineSet& zone) {
+    OutlineSet wrapped = zone;
+    for (Outline& outline : wrapped)
+        for (OutlinePoint& point : outline) point.longitude = eastOfDateLine(point.longitude);
+    drawOutlineLines(vga, wrapped, Trace, 0xFFFF);
+}
+
+void fillZone(VgaScreen& vga, int trial, int zone) {
+    int x = pixelOf(columnOfTime(float(trial)) - 2);
+    vga.floodFill(x, FrameBottom - 2, Trace, Trace);
+    for (const FillPoint& point : extraFills)
+        if (point.zone == zone)
+            vga.floodFill(columnOfLongitude(point.longitude), rowOfLatitude(point.latitude), Trace, Trace);
+}
+
+}  // namespace
+
+int zoneOfTrial(int trial) {
+    int zone = 12 - trial;
+    return zone < 0 ? zone + 24 : zone;
+}
+
+std::vector<OutlineSet> readZoneOutlines() {
+    return splitOutlines(readNumberFile(outlineFile), ZoneCount, outlineFile);
+}
+
+bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones) {
+    VgaScreen& vga = pc.vga;
+    pc.console.setMode(DisplayMode::Vga640);
+    int observerColumn = columnOfLongitude(eastOfDateLine(settings.longitude));
+    int observerRow = rowOfLatitude(settings.latitude);
+    for (int trial = 1; trial <= ZoneCount; ++trial) {
+        int zone = zoneOfTrial(trial);
+        settings.timeZone = float(zone);
+        vga.clear();
+        vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Trace);
+        vga.textAt(1, 1, formatPicture("& ##", {std::string_view("FINDING TIME ZONE GRAPHICALLY:  ZONE"), zone}),
+                   Trace);
+        drawZone(vga, zones[std::size_t(trial - 1)]);
+        fillZone(vga, trial, zone);
+        if (vga.pixel(observerColumn, observerRow) == Trace) {
+            vga.clear();
+            pc.console.setMode(DisplayMode::Text25);
+            return true;
+        }
+    }
+    return false;
+}
+
+void findZone(Session& session) {
+    findTimeZone(session.pc, session.settings, readZoneOutlines());
+}
+
+const OutlineSet& zoneBoundaryLines(Tlv35& app) {
+    if (!app.zoneLines) app.zoneLines = splitOutlines(readNumberFile(boundaryFile), 1, boundaryFile).front();
+    return *app.zoneLines;
+}
+
+void showZoneMap(Tlv35& app) {
+    Pc& pc = app.pc;
+    constexpr int ZoneMapBrightness = 8;
+    pc.console.setMode(DisplayMode::Vga640);
+    setBlackPalette(pc.vga);
+    loadPlanes(pc.vga, app.mapPlanes);
+    // Shown at the middle level; the level in the settings is left alone.
+    setMapPalette(pc.vga, app.settings().mapNumber, ZoneMapBrightness);
+    drawOutlineLines(pc.vga, zoneBoundaryLines(app), ZoneLineColour, Dotted);
+    screens::nextKey(pc.console);
+}
+
+}  // namespace tellura::vgamap

@@ -1,0 +1,32 @@
+// The time-zone finder (each zone's outline from "V35TZDET.DAT" drawn,
+// filled and tested at the observer's pixel) and the zone map shown from
+// the zone entry screen.
+#pragma once
+
+#include <vector>
+
+#include "vgamap/state.h"
+
+namespace tellura::vgamap {
+
+inline constexpr int ZoneCount = 24;
+
+// The zones in the order they are tried: 11, 10, ..., 0, 23, ..., 12.
+int zoneOfTrial(int trial);   // trial 1..24
+
+// "V35TZDET.DAT" split into its 24 zones.
+std::vector<OutlineSet> readZoneOutlines();
+
+// Draws the trials on `vga` and sets settings.timeZone. Returns true when a
+// zone holds the observer (the screen is then in 80 x 25 text mode); false
+// leaves zone 12 and the graphics screen.
+bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones);
+
+// Session hooks.
+void findZone(Session& session);
+void showZoneMap(Tlv35& app);
+
+// "V35TZDR.DAT": the zone boundaries drawn on the maps.
+const OutlineSet& zoneBoundaryLines(Tlv35& app);
+
+}  // namespace tellura::vgamap
