@@ -6,7 +6,8 @@
 
 namespace tellura {
 
-std::optional<double> parseDecimal(std::string_view text) {
+std::optional<double> parseDecimal(std::string_view text, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -35,7 +36,10 @@ std::optional<double> parseDecimal(std::string_view text) {
     }
     if (i != text.size()) return std::nullopt;
     double value = std::strtod(normal.c_str(), nullptr);
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!std::isfinite(value)) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
     return value;
 }
 

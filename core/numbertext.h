@@ -9,7 +9,7 @@ namespace tellura {
 // An optional sign, digits with an optional decimal point, and an optional
 // exponent introduced by E or D ("-1.5", ".25", "3.6525D+03"); blanks around
 // it are allowed. Empty text, anything else and values beyond the range of a
-// double give nothing.
-std::optional<double> parseDecimal(std::string_view text);
+// double give nothing; `tooLarge`, when given, tells the last case apart.
+std::optional<double> parseDecimal(std::string_view text, bool* tooLarge = nullptr);
 
 }  // namespace tellura

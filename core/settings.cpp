@@ -101,7 +101,9 @@ public:
 
     double number(const char* what) {
         std::string text = field(what);
-        std::optional<double> value = parseDecimal(text);
+        bool tooLarge = false;
+        std::optional<double> value = parseDecimal(text, &tooLarge);
+        if (tooLarge) fail(std::string(what) + " is too large for its field.");
         if (!value) fail(std::string(what) + " holds \"" + clip(text) + "\", which is not a number.");
         return *value;
     }
