@@ -10,6 +10,10 @@
 
 namespace tellura {
 
+namespace emu {
+class Machine;
+}
+
 class HeadlessPc {
 public:
     HeadlessPc();
@@ -22,7 +26,8 @@ public:
     void useRealClock();
     void setMousePresent(bool present);
 
-    // Queued input, consumed by inkey() in order.
+    // Queued input, consumed by inkey() in order. A mouse move takes effect
+    // when the queue reaches it (at the next inkey() or mouse state read).
     void typeText(const std::string& text);       // each character one key
     void pressExtended(char scanCode);            // "\0" + scan code
     void moveMouse(int x, int y, int buttons);
@@ -31,13 +36,20 @@ public:
     // idle tick (or the real clock sleeps). After `seconds` of idle time in
     // a row with nothing queued, onStarved() runs; by default it throws
     // WindowClosed, which unwinds a screen under test.
-    void setIdleAllowance(double seconds);
+    void setIdleAllowance(double seconds);        // default 5 s
     void setIdleTick(double seconds);             // default 0.05 s
     std::function<void()> onStarved;
+
+    // The user closes the window: inkey() throws WindowClosed from now on.
+    void closeWindow();
 
     // What the screen shows.
     std::string textRow(int row) const;           // the row's characters, UTF-8
     bool savePng(const std::string& path) const;
+    int beeps() const;                            // beeps sounded so far
+
+    // The emulated machine underneath, for the platform's own tools.
+    emu::Machine& machine();
 
 private:
     struct Impl;

@@ -1,0 +1,186 @@
+#include <cmath>
+
+#include "platform/emu/font.h"
+#include "platform/emu/machine.h"
+#include "platform/emu/raster.h"
+
+namespace tellura::emu {
+
+namespace {
+constexpr int BankBytes = 8192;
+constexpr int RowBytes = 80;
+// The mode's square-pixel correction: a circle is 5/6 as tall as wide.
+constexpr double Aspect = 4.0 / 3.0 * 200.0 / 320.0;
+}  // namespace
+
+EmuCga::EmuCga(Machine& machine)
+    : m_(machine), pixels_(std::size_t(Width) * Height, 0), gaps_(MemoryBytes, 0),
+      seen_(std::size_t(Width) * Height, 0) {}
+
+int EmuCga::toPixel(double v) {
+    if (!(v > -1e6 && v < 1e6)) return v > 0 ? 1000000 : -1000000;
+    return int(std::nearbyint(v));
+}
+
+void EmuCga::changed(int x0, int y0, int x1, int y1) {
+    if (!m_.showsMode(DisplayMode::Cga320)) return;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    m_.markDirty(Rect{std::max(x0, 0), std::max(y0, 0), std::min(x1 + 1, int(Width)),
+                      std::min(y1 + 1, int(Height))});
+}
+
+void EmuCga::touch() { changed(0, 0, Width - 1, Height - 1); }
+
+void EmuCga::clear() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(gaps_.begin(), gaps_.end(), 0);
+    if (m_.showsMode(DisplayMode::Cga320)) {
+        m_.console.clearCells();
+        m_.console.locate(1, 1);
+    }
+    touch();
+}
+
+void EmuCga::setPixel(double x, double y, int colour) {
+    const int px = toPixel(x), py = toPixel(y);
+    plot(px, py, colour);
+    penX_ = x;
+    penY_ = y;
+    changed(px, py, px, py);
+}
+
+void EmuCga::movePen(double x, double y, int colour) { setPixel(x, y, colour); }
+
+int EmuCga::pixel(int x, int y) const {
+    if (unsigned(x) >= unsigned(Width) || unsigned(y) >= unsigned(Height)) return -1;
+    return pixels_[y * Width + x];
+}
+
+void EmuCga::line(double x1, double y1, double x2, double y2, int colour, std::uint16_t style) {
+    const int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
+    unsigned phase = 0;
+    rasterLine(px1, py1, px2, py2, style, phase, [&](int x, int y) { plot(x, y, colour); });
+    penX_ = x2;
+    penY_ = y2;
+    changed(px1, py1, px2, py2);
+}
+
+void EmuCga::lineFromPen(double x2, double y2, int colour, std::uint16_t style) {
+    line(penX_, penY_, x2, y2, colour, style);
+}
+
+void EmuCga::rectangle(double x1, double y1, double x2, double y2, int colour) {
+    const int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
+    rasterBox(px1, py1, px2, py2, 0xFFFF, [&](int x, int y) { plot(x, y, colour); });
+    penX_ = x2;
+    penY_ = y2;
+    changed(px1, py1, px2, py2);
+}
+
+void EmuCga::filledRectangle(double x1, double y1, double x2, double y2, int colour) {
+    int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
+    penX_ = x2;
+    penY_ = y2;
+    if (px1 > px2) std::swap(px1, px2);
+    if (py1 > py2) std::swap(py1, py2);
+    px1 = std::max(px1, 0);
+    py1 = std::max(py1, 0);
+    px2 = std::min(px2, Width - 1);
+    py2 = std::min(py2, Height - 1);
+    if (px1 > px2 || py1 > py2) return;
+    for (int y = py1; y <= py2; ++y)
+        std::fill(pixels_.begin() + y * Width + px1, pixels_.begin() + y * Width + px2 + 1,
+                  std::uint8_t(colour & 3));
+    changed(px1, py1, px2, py2);
+}
+
+void EmuCga::circle(double x, double y, double radius, int colour) {
+    const int cx = toPixel(x), cy = toPixel(y);
+    const double rx = std::fabs(radius), ry = rx * Aspect;
+    // Walk both axes so that the outline has no gaps.
+    for (int dx = -int(rx); dx <= int(rx); ++dx) {
+        const double t = 1.0 - (dx / rx) * (dx / rx);
+        const int dy = toPixel(ry * std::sqrt(t > 0 ? t : 0));
+        plot(cx + dx, cy - dy, colour);
+        plot(cx + dx, cy + dy, colour);
+    }
+    for (int dy = -int(ry); dy <= int(ry); ++dy) {
+        const double t = 1.0 - (dy / ry) * (dy / ry);
+        const int dx = toPixel(rx * std::sqrt(t > 0 ? t : 0));
+        plot(cx - dx, cy + dy, colour);
+        plot(cx + dx, cy + dy, colour);
+    }
+    penX_ = x;
+    penY_ = y;
+    const int ex = int(rx) + 1, ey = int(ry) + 1;
+    changed(cx - ex, cy - ey, cx + ex, cy + ey);
+}
+
+void EmuCga::floodFill(double x, double y, int fillColour, int borderColour) {
+    const Rect r = scanlineFill(pixels_.data(), seen_, Width, Height, toPixel(x), toPixel(y),
+                                std::uint8_t(fillColour & 3), std::uint8_t(borderColour & 3));
+    if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
+}
+
+ImageBlock EmuCga::capture(int x1, int y1, int x2, int y2) const {
+    return captureBlock(pixels_.data(), Width, Height, x1, y1, x2, y2);
+}
+
+void EmuCga::put(int x, int y, const ImageBlock& block, bool exclusive) {
+    const Rect r = exclusive
+                       ? putBlock(pixels_.data(), Width, Height, x, y, block,
+                                  [](std::uint8_t s, std::uint8_t b) { return std::uint8_t((s ^ b) & 3); })
+                       : putBlock(pixels_.data(), Width, Height, x, y, block,
+                                  [](std::uint8_t s, std::uint8_t b) { return std::uint8_t((s | b) & 3); });
+    if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
+}
+
+void EmuCga::putXor(int x, int y, const ImageBlock& block) { put(x, y, block, true); }
+void EmuCga::putOr(int x, int y, const ImageBlock& block) { put(x, y, block, false); }
+
+void EmuCga::loadMemory(std::size_t offset, const std::uint8_t* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length && offset + i < std::size_t(MemoryBytes); ++i) {
+        const int address = int(offset + i);
+        const int bank = address / BankBytes, within = address % BankBytes;
+        const int pair = within / RowBytes;
+        if (pair >= Height / 2) {   // between the banks: kept, never shown
+            gaps_[address] = bytes[i];
+            continue;
+        }
+        const int y = 2 * pair + bank, x = (within % RowBytes) * 4;
+        std::uint8_t* p = &pixels_[y * Width + x];
+        for (int k = 0; k < 4; ++k) p[k] = (bytes[i] >> (6 - 2 * k)) & 3;
+    }
+    touch();
+}
+
+std::vector<std::uint8_t> EmuCga::memory() const {
+    std::vector<std::uint8_t> out(gaps_);
+    for (int y = 0; y < Height; ++y) {
+        const int base = (y & 1) * BankBytes + RowBytes * (y / 2);
+        const std::uint8_t* p = &pixels_[y * Width];
+        for (int b = 0; b < RowBytes; ++b, p += 4)
+            out[base + b] = std::uint8_t(p[0] << 6 | p[1] << 4 | p[2] << 2 | p[3]);
+    }
+    return out;
+}
+
+void EmuCga::drawGlyph(int row, int column, std::uint8_t ch) {
+    if (row < 1 || row > 25 || column < 1 || column > 40) return;
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * 8;
+    for (int r = 0; r < 8; ++r) {
+        const std::uint8_t bits = font8x8[ch][r];
+        std::uint8_t* p = &pixels_[(y0 + r) * Width + x0];
+        for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80 >> b)) ? 3 : 0;
+    }
+    changed(x0, y0, x0 + 7, y0 + 7);
+}
+
+void EmuCga::scrollCells() {
+    std::copy(pixels_.begin() + 8 * Width, pixels_.end(), pixels_.begin());
+    std::fill(pixels_.end() - 8 * Width, pixels_.end(), 0);
+    touch();
+}
+
+}  // namespace tellura::emu

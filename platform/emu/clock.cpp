@@ -1,0 +1,94 @@
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/emu/machine.h"
+
+namespace tellura::emu {
+
+namespace {
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+long long daysFromCivil(long long y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long long z, long long& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+double realLocalSeconds() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction =
+        duration<double>(now.time_since_epoch()).count() - std::floor(duration<double>(now.time_since_epoch()).count());
+    return double(daysFromCivil(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday)) * 86400.0 +
+           local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+double monotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+ClockReading clockReading(double localSeconds) {
+    const double dayStart = std::floor(localSeconds / 86400.0) * 86400.0;
+    const long long days = (long long)(dayStart / 86400.0);
+    double inDay = localSeconds - dayStart;
+    if (inDay < 0) inDay = 0;
+    if (inDay >= 86400.0) inDay = std::nextafter(86400.0, 0.0);
+    long long y;
+    int m, d;
+    civilFromDays(days, y, m, d);
+    const int whole = int(inDay);
+    char date[32], time[16];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04lld", m, d, y);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60);
+    return ClockReading{date, time, inDay};
+}
+
+EmuClock::EmuClock() = default;
+
+ClockReading EmuClock::now() { return clockReading(localSeconds()); }
+
+double EmuClock::elapsed() {
+    if (virtual_) return double(virtualElapsed_) / 1e6;
+    static const double start = monotonicSeconds();
+    return monotonicSeconds() - start;
+}
+
+void EmuClock::setFixed(int year, int month, int day, int hour, int minute, double second) {
+    virtual_ = true;
+    fixed_ = (daysFromCivil(year, month, day) * 86400LL + hour * 3600LL + minute * 60LL) * 1000000LL +
+             std::llround(second * 1e6);
+}
+
+void EmuClock::useReal() { virtual_ = false; }
+
+void EmuClock::advance(double seconds) {
+    if (!virtual_) return;
+    const long long micro = std::llround(seconds * 1e6);
+    fixed_ += micro;
+    virtualElapsed_ += micro;
+}
+
+double EmuClock::localSeconds() const { return virtual_ ? double(fixed_) / 1e6 : realLocalSeconds(); }
+
+}  // namespace tellura::emu

@@ -1,0 +1,122 @@
+#include <algorithm>
+
+#include "platform/emu/machine.h"
+
+namespace tellura::emu {
+
+namespace {
+// The driver's arrow: screen mask, then cursor mask.
+constexpr std::array<std::uint16_t, 32> arrow = {
+    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC7F,
+    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
+};
+}  // namespace
+
+EmuMouse::EmuMouse(Machine& machine) : m_(machine) {
+    masks_ = arrow;
+    state_.x = 320;
+    state_.y = 240;
+}
+
+Rect EmuMouse::cursorRect() const {
+    const int x0 = state_.x - hotX_, y0 = state_.y - hotY_;
+    return Rect{std::max(x0, 0), std::max(y0, 0), std::max(x0 + 16, 0), std::max(y0 + 16, 0)};
+}
+
+void EmuMouse::cursorChanged(const Rect& before) {
+    if (!visible_) return;
+    m_.markDirty(before);
+    m_.markDirty(cursorRect());
+}
+
+void EmuMouse::clampPosition() {
+    state_.x = std::clamp(state_.x, minX_, maxX_);
+    state_.y = std::clamp(state_.y, minY_, maxY_);
+}
+
+void EmuMouse::reset() {
+    const Rect before = cursorRect();
+    if (visible_) m_.markDirty(before);
+    visible_ = false;
+    minX_ = 0;
+    maxX_ = 639;
+    minY_ = 0;
+    maxY_ = 479;
+    state_.x = 320;
+    state_.y = 240;
+    hotX_ = hotY_ = 0;
+    ratioX_ = 8;
+    ratioY_ = 16;
+    masks_ = arrow;
+}
+
+void EmuMouse::showCursor() {
+    if (visible_) return;
+    visible_ = true;
+    m_.markDirty(cursorRect());
+}
+
+void EmuMouse::hideCursor() {
+    if (!visible_) return;
+    visible_ = false;
+    m_.markDirty(cursorRect());
+}
+
+MouseState EmuMouse::state() {
+    m_.applyMouseEvents();
+    if (Host* host = m_.host()) host->mouseRead(m_);
+    return state_;
+}
+
+void EmuMouse::setPosition(int x, int y) {
+    const Rect before = cursorRect();
+    state_.x = x;
+    state_.y = y;
+    clampPosition();
+    cursorChanged(before);
+}
+
+void EmuMouse::moveTo(int x, int y, int buttons) {
+    const Rect before = cursorRect();
+    state_.x = x;
+    state_.y = y;
+    state_.buttons = buttons & 3;
+    clampPosition();
+    cursorChanged(before);
+}
+
+void EmuMouse::setHorizontalLimits(int minX, int maxX) {
+    if (minX > maxX) std::swap(minX, maxX);
+    const Rect before = cursorRect();
+    minX_ = minX;
+    maxX_ = maxX;
+    clampPosition();
+    cursorChanged(before);
+}
+
+void EmuMouse::setVerticalLimits(int minY, int maxY) {
+    if (minY > maxY) std::swap(minY, maxY);
+    const Rect before = cursorRect();
+    minY_ = minY;
+    maxY_ = maxY;
+    clampPosition();
+    cursorChanged(before);
+}
+
+void EmuMouse::setCursorShape(int hotX, int hotY, const std::array<std::uint16_t, 32>& masks) {
+    const Rect before = cursorRect();
+    hotX_ = hotX;
+    hotY_ = hotY;
+    masks_ = masks;
+    cursorChanged(before);
+}
+
+void EmuMouse::setMotionRatio(int horizontal, int vertical) {
+    // Kept for the host: a window maps its pointer absolutely.
+    if (horizontal > 0) ratioX_ = horizontal;
+    if (vertical > 0) ratioY_ = vertical;
+}
+
+}  // namespace tellura::emu

@@ -1,0 +1,132 @@
+// Drawing shared by the VGA and CGA screens: one byte per pixel.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/pc.h"
+#include "platform/emu/machine.h"
+
+namespace tellura::emu {
+
+// Bresenham from the first point to the second; the style's bits (bit 15
+// first) decide pixel by pixel, continuing from `phase`.
+template <class Plot>
+void rasterLine(int x1, int y1, int x2, int y2, std::uint16_t style, unsigned& phase, Plot plot) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx - dy;
+    for (;;) {
+        if (style & (0x8000u >> (phase++ & 15))) plot(x1, y1);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x1 += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+// Outline of a rectangle, each pixel once, the style running on round it.
+template <class Plot>
+void rasterBox(int x1, int y1, int x2, int y2, std::uint16_t style, Plot plot) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    unsigned phase = 0;
+    auto dot = [&](int x, int y) {
+        if (style & (0x8000u >> (phase++ & 15))) plot(x, y);
+    };
+    for (int x = x1; x <= x2; ++x) dot(x, y1);
+    if (y2 == y1) return;
+    for (int y = y1 + 1; y <= y2; ++y) dot(x2, y);
+    if (x2 != x1)
+        for (int x = x2 - 1; x >= x1; --x) dot(x, y2);
+    for (int y = y2 - 1; y > y1; --y) dot(x1, y);
+}
+
+// Every pixel 4-connected to the seed through pixels that are not the
+// border value takes the fill value; a seed on the border fills nothing.
+// Returns the rectangle that changed.
+inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, int width, int height,
+                         int x, int y, std::uint8_t fill, std::uint8_t border) {
+    Rect box{width, height, 0, 0};
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels[y * width + x] == border) return Rect{};
+    // With fill == border a filled pixel is a wall by itself; otherwise
+    // remember what was visited.
+    const bool track = fill != border;
+    if (track) std::memset(seen.data(), 0, seen.size());
+    auto open = [&](int px, int py) {
+        const int i = py * width + px;
+        return pixels[i] != border && !(track && seen[i]);
+    };
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> stack;
+    stack.reserve(1024);
+    stack.push_back({x, y});
+    while (!stack.empty()) {
+        const Seed s = stack.back();
+        stack.pop_back();
+        if (!open(s.x, s.y)) continue;
+        int left = s.x, right = s.x;
+        std::uint8_t* row = pixels + s.y * width;
+        while (left > 0 && open(left - 1, s.y)) --left;
+        while (right < width - 1 && open(right + 1, s.y)) ++right;
+        std::memset(row + left, fill, std::size_t(right - left + 1));
+        if (track) std::memset(seen.data() + s.y * width + left, 1, std::size_t(right - left + 1));
+        box.x0 = std::min(box.x0, left);
+        box.x1 = std::max(box.x1, right + 1);
+        box.y0 = std::min(box.y0, s.y);
+        box.y1 = std::max(box.y1, s.y + 1);
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= height) continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inRun) stack.push_back({px, ny});
+                inRun = o;
+            }
+        }
+    }
+    return box;
+}
+
+// A rectangle of pixels (corners in any order); what lies off the screen
+// is captured as 0.
+inline ImageBlock captureBlock(const std::uint8_t* pixels, int width, int height, int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    ImageBlock block;
+    block.width = x2 - x1 + 1;
+    block.height = y2 - y1 + 1;
+    block.pixels.assign(std::size_t(block.width) * block.height, 0);
+    for (int y = std::max(y1, 0); y <= std::min(y2, height - 1); ++y)
+        for (int x = std::max(x1, 0); x <= std::min(x2, width - 1); ++x)
+            block.pixels[std::size_t(y - y1) * block.width + (x - x1)] = pixels[y * width + x];
+    return block;
+}
+
+// Combines a block into the screen with its top-left corner at (x, y);
+// the parts off the screen are dropped. Returns the rectangle changed.
+template <class Combine>
+Rect putBlock(std::uint8_t* pixels, int width, int height, int x, int y, const ImageBlock& block, Combine combine) {
+    const int bx0 = std::max(0, -x), by0 = std::max(0, -y);
+    const int bx1 = std::min(block.width, width - x), by1 = std::min(block.height, height - y);
+    if (bx0 >= bx1 || by0 >= by1 || block.pixels.size() < std::size_t(block.width) * block.height) return Rect{};
+    for (int by = by0; by < by1; ++by) {
+        std::uint8_t* dst = pixels + (y + by) * width + x;
+        const std::uint8_t* src = block.pixels.data() + std::size_t(by) * block.width;
+        for (int bx = bx0; bx < bx1; ++bx) dst[bx] = combine(dst[bx], src[bx]);
+    }
+    return Rect{x + bx0, y + by0, x + bx1, y + by1};
+}
+
+}  // namespace tellura::emu

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/emu/font.h"
+#include "platform/emu/machine.h"
+#include "platform/emu/raster.h"
+
+namespace tellura::emu {
+
+namespace {
+// The 16 text colours in the DAC's 0..63 steps.
+constexpr std::uint8_t powerOn[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+}  // namespace
+
+EmuVga::EmuVga(Machine& machine)
+    : m_(machine), pixels_(std::size_t(Width) * Height, 0), seen_(std::size_t(Width) * Height, 0) {
+    resetPalette();
+}
+
+void EmuVga::changed(int x0, int y0, int x1, int y1) {
+    if (!m_.showsMode(DisplayMode::Vga640)) return;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    m_.markDirty(Rect{std::max(x0, 0), std::max(y0, 0), std::min(x1 + 1, int(Width)),
+                      std::min(y1 + 1, int(Height))});
+}
+
+void EmuVga::touch() { changed(0, 0, Width - 1, Height - 1); }
+
+void EmuVga::resetPalette() {
+    for (int i = 0; i < 16; ++i)
+        palette_[i] = powerOn[i][0] | powerOn[i][1] << 8 | std::uint32_t(powerOn[i][2]) << 16;
+    touch();
+}
+
+void EmuVga::clear() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    if (m_.showsMode(DisplayMode::Vga640)) m_.console.clearCells();
+    touch();
+}
+
+void EmuVga::setPalette(int attribute, std::uint32_t value) {
+    if (attribute < 0 || attribute > 15) return;
+    value &= 0x3F3F3F;
+    if (palette_[attribute] == value) return;
+    palette_[attribute] = value;
+    touch();
+}
+
+std::uint32_t EmuVga::palette(int attribute) const {
+    return attribute >= 0 && attribute < 16 ? palette_[attribute] : 0;
+}
+
+void EmuVga::setPixel(int x, int y, int attribute) {
+    plot(x, y, std::uint8_t(attribute & 15));
+    penX_ = x;
+    penY_ = y;
+    changed(x, y, x, y);
+}
+
+int EmuVga::pixel(int x, int y) const {
+    if (unsigned(x) >= unsigned(Width) || unsigned(y) >= unsigned(Height)) return -1;
+    return pixels_[y * Width + x];
+}
+
+void EmuVga::line(int x1, int y1, int x2, int y2, int attribute, std::uint16_t style) {
+    const auto a = std::uint8_t(attribute & 15);
+    unsigned phase = 0;
+    rasterLine(x1, y1, x2, y2, style, phase, [&](int x, int y) { plot(x, y, a); });
+    penX_ = x2;
+    penY_ = y2;
+    changed(x1, y1, x2, y2);
+}
+
+void EmuVga::lineFromPen(int x2, int y2, int attribute, std::uint16_t style) {
+    line(penX_, penY_, x2, y2, attribute, style);
+}
+
+void EmuVga::lineRelative(int dx, int dy, int attribute, std::uint16_t style) {
+    line(penX_, penY_, penX_ + dx, penY_ + dy, attribute, style);
+}
+
+void EmuVga::rectangle(int x1, int y1, int x2, int y2, int attribute, std::uint16_t style) {
+    const auto a = std::uint8_t(attribute & 15);
+    rasterBox(x1, y1, x2, y2, style, [&](int x, int y) { plot(x, y, a); });
+    penX_ = x2;
+    penY_ = y2;
+    changed(x1, y1, x2, y2);
+}
+
+void EmuVga::filledRectangle(int x1, int y1, int x2, int y2, int attribute) {
+    penX_ = x2;
+    penY_ = y2;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, Width - 1);
+    y2 = std::min(y2, Height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y)
+        std::fill(pixels_.begin() + y * Width + x1, pixels_.begin() + y * Width + x2 + 1,
+                  std::uint8_t(attribute & 15));
+    changed(x1, y1, x2, y2);
+}
+
+void EmuVga::floodFill(int x, int y, int fillAttribute, int borderAttribute) {
+    const Rect r = scanlineFill(pixels_.data(), seen_, Width, Height, x, y, std::uint8_t(fillAttribute & 15),
+                                std::uint8_t(borderAttribute & 15));
+    if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
+}
+
+ImageBlock EmuVga::capture(int x1, int y1, int x2, int y2) const {
+    return captureBlock(pixels_.data(), Width, Height, x1, y1, x2, y2);
+}
+
+void EmuVga::putOr(int x, int y, const ImageBlock& block) {
+    const Rect r = putBlock(pixels_.data(), Width, Height, x, y, block, [](std::uint8_t s, std::uint8_t b) {
+        return std::uint8_t((s | b) & 15);
+    });
+    if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
+}
+
+void EmuVga::drawGlyph(int row, int column, std::uint8_t ch, int attribute) {
+    if (row < 1 || row > 30 || column < 1 || column > 80) return;
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
+    const auto a = std::uint8_t(attribute & 15);
+    for (int r = 0; r < 16; ++r) {
+        const std::uint8_t bits = font8x16[ch][r];
+        std::uint8_t* p = &pixels_[(y0 + r) * Width + x0];
+        for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80 >> b)) ? a : 0;
+    }
+    changed(x0, y0, x0 + 7, y0 + 15);
+}
+
+void EmuVga::textAt(int row, int column, std::string_view text, int attribute) {
+    for (unsigned char ch : text) {
+        if (column > 80) break;
+        drawGlyph(row, column, ch, attribute);
+        if (m_.showsMode(DisplayMode::Vga640)) m_.console.storeCell(row, column, ch, attribute);
+        ++column;
+    }
+}
+
+void EmuVga::scrollCells() {
+    std::copy(pixels_.begin() + 16 * Width, pixels_.end(), pixels_.begin());
+    std::fill(pixels_.end() - 16 * Width, pixels_.end(), 0);
+    touch();
+}
+
+void EmuVga::readPlane(int plane, Plane& out) const {
+    if (plane < 0 || plane > 3) return;
+    const std::uint8_t* p = pixels_.data();
+    for (int i = 0; i < PlaneBytes; ++i, p += 8) {
+        unsigned byte = 0;
+        for (int b = 0; b < 8; ++b) byte = byte << 1 | ((p[b] >> plane) & 1);
+        out[i] = std::uint8_t(byte);
+    }
+}
+
+void EmuVga::writePlane(int plane, const Plane& in) {
+    if (plane < 0 || plane > 3) return;
+    const std::uint8_t keep = std::uint8_t(~(1u << plane) & 15);
+    std::uint8_t* p = pixels_.data();
+    for (int i = 0; i < PlaneBytes; ++i, p += 8) {
+        const unsigned byte = in[i];
+        for (int b = 0; b < 8; ++b)
+            p[b] = std::uint8_t((p[b] & keep) | (((byte >> (7 - b)) & 1) << plane));
+    }
+    touch();
+}
+
+}  // namespace tellura::emu

@@ -1,0 +1,91 @@
+#include "platform/headless/headless_pc.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/stop.h"
+#include "platform/emu/cp437.h"
+#include "platform/emu/machine.h"
+#include "platform/headless/png.h"
+
+namespace tellura {
+
+namespace {
+class IdleHost final : public emu::Host {
+public:
+    explicit IdleHost(HeadlessPc& owner) : owner_(owner) {}
+
+    void poll(emu::Machine& m) override {
+        if (m.inputQueued()) idleRun_ = 0;
+    }
+
+    void idle(emu::Machine& m) override {
+        if (m.clock.isVirtual()) {
+            m.clock.advance(tick_);
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(tick_));
+        }
+        idleRun_ += tick_;
+        if (idleRun_ + 1e-9 >= allowance_) {
+            idleRun_ = 0;
+            if (owner_.onStarved) owner_.onStarved();
+            else throw WindowClosed();
+        }
+    }
+
+    double tick_ = 0.05;
+    double allowance_ = 5.0;
+
+private:
+    HeadlessPc& owner_;
+    double idleRun_ = 0;
+};
+}  // namespace
+
+struct HeadlessPc::Impl {
+    explicit Impl(HeadlessPc& owner) : host(owner) { machine.setHost(&host); }
+    emu::Machine machine;
+    IdleHost host;
+};
+
+HeadlessPc::HeadlessPc() : impl_(std::make_unique<Impl>(*this)) {}
+HeadlessPc::~HeadlessPc() = default;
+
+Pc& HeadlessPc::pc() { return impl_->machine.pc(); }
+emu::Machine& HeadlessPc::machine() { return impl_->machine; }
+
+void HeadlessPc::setClock(int year, int month, int day, int hour, int minute, double second) {
+    impl_->machine.clock.setFixed(year, month, day, hour, minute, second);
+}
+void HeadlessPc::useRealClock() { impl_->machine.clock.useReal(); }
+void HeadlessPc::setMousePresent(bool present) { impl_->machine.mouse.setPresent(present); }
+
+void HeadlessPc::typeText(const std::string& text) {
+    for (char c : text) impl_->machine.pushKey(std::string(1, c));
+}
+
+void HeadlessPc::pressExtended(char scanCode) {
+    impl_->machine.pushKey(std::string{'\0', scanCode});
+}
+
+void HeadlessPc::moveMouse(int x, int y, int buttons) { impl_->machine.pushMouse(x, y, buttons); }
+
+void HeadlessPc::setIdleAllowance(double seconds) { impl_->host.allowance_ = seconds; }
+void HeadlessPc::setIdleTick(double seconds) {
+    if (seconds > 0) impl_->host.tick_ = seconds;
+}
+
+void HeadlessPc::closeWindow() { impl_->machine.close(); }
+
+std::string HeadlessPc::textRow(int row) const {
+    const auto& console = impl_->machine.console;
+    std::string bytes;
+    for (int c = 1; c <= console.columns(); ++c) bytes += char(console.charAt(row, c));
+    return emu::cp437ToUtf8(bytes);
+}
+
+bool HeadlessPc::savePng(const std::string& path) const { return emu::writeScreenPng(path, impl_->machine); }
+
+int HeadlessPc::beeps() const { return impl_->machine.console.beeps(); }
+
+}  // namespace tellura

@@ -1,0 +1,51 @@
+#include "platform/headless/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/emu/machine.h"
+
+namespace tellura::emu {
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    std::vector<png_byte> row(std::size_t(width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = pixels.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = png_byte(src[x] >> 16);
+            row[3 * x + 1] = png_byte(src[x] >> 8);
+            row[3 * x + 2] = png_byte(src[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+bool writeScreenPng(const std::string& path, const Machine& machine) {
+    return writePng(path, machine.displayWidth(), machine.displayHeight(), machine.renderAll(false));
+}
+
+}  // namespace tellura::emu

@@ -1,0 +1,17 @@
+// PNG pictures of the emulated screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tellura::emu {
+
+class Machine;
+
+// 0x00RRGGBB pixels, row-major; false when the file cannot be written.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
+// What the machine's screen shows (palette applied, pointer included).
+bool writeScreenPng(const std::string& path, const Machine& machine);
+
+}  // namespace tellura::emu
