@@ -22,6 +22,6 @@ int latitudeToRow(float latitude) {
     return static_cast<int>(std::floor(row));
 }
 
-int pixelOf(double coordinate) { return static_cast<int>(std::lround(coordinate)); }
+int pixelOf(double coordinate) { return static_cast<int>(std::nearbyint(coordinate)); }
 
 }  // namespace tellura::cgamap

@@ -28,7 +28,8 @@ float longitudeToColumn(float longitude);
 // Row of a latitude, degrees north positive: 80 N is 18, 0 is 116, 70 S is 186.
 int latitudeToRow(float latitude);
 
-// A fractional coordinate as the pixel the graphics layer draws it on.
+// A fractional coordinate as the pixel the graphics layer draws it on
+// (to nearest, halves to even).
 int pixelOf(double coordinate);
 
 }  // namespace tellura::cgamap
