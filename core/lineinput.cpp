@@ -31,19 +31,36 @@ struct CaretShown {
     ~CaretShown() { console.showCursor(false); }
 };
 
-// Takes back the last echoed character, across a wrap to the row above.
-void eraseBack(TextConsole& console) {
-    int row = console.cursorRow();
-    int column = console.cursorColumn() - 1;
-    if (column < 1) {
-        if (row <= 1) return;
-        --row;
-        column = console.columns();
+// Where the echoed characters stand, so Backspace can take one back even
+// across a wrap to the row above and after the screen scrolled.
+class Echo {
+public:
+    explicit Echo(TextConsole& console)
+        : console_(console), row_(console.cursorRow()), column_(console.cursorColumn()) {}
+
+    void put(char c, std::size_t index) {
+        if (rowOf(index) > console_.rows()) ++scrolled_;   // writing it scrolls the screen
+        console_.write(std::string_view(&c, 1));
     }
-    console.locate(row, column);
-    console.write(" ");
-    console.locate(row, column);
-}
+
+    void erase(std::size_t index) {
+        const int row = rowOf(index);
+        const int column = columnOf(index);
+        if (row < 1) return;   // scrolled out of sight
+        console_.locate(row, column);
+        console_.write(" ");
+        console_.locate(row, column);
+    }
+
+private:
+    int offset(std::size_t index) const { return column_ - 1 + static_cast<int>(index); }
+    int rowOf(std::size_t index) const { return row_ + offset(index) / console_.columns() - scrolled_; }
+    int columnOf(std::size_t index) const { return offset(index) % console_.columns() + 1; }
+
+    TextConsole& console_;
+    int row_, column_;   // where the first character goes
+    int scrolled_ = 0;
+};
 
 }  // namespace
 
@@ -58,6 +75,7 @@ std::string inputLine(TextConsole& console, std::string_view prompt) {
     console.write(prompt);
     std::string line;
     {
+        Echo echo(console);
         CaretShown caret(console);
         for (;;) {
             std::string key = waitKey(console);
@@ -67,7 +85,7 @@ std::string inputLine(TextConsole& console, std::string_view prompt) {
             if (c == key::Backspace) {
                 if (!line.empty()) {
                     line.pop_back();
-                    eraseBack(console);
+                    echo.erase(line.size());
                 }
                 continue;
             }
@@ -76,8 +94,8 @@ std::string inputLine(TextConsole& console, std::string_view prompt) {
                 console.beep();
                 continue;
             }
+            echo.put(c, line.size());
             line += c;
-            console.write(std::string_view(&c, 1));
         }
     }
     console.newLine();
