@@ -42,12 +42,14 @@ inline int countColour(const CgaScreen& screen, int colour, int x1 = 0, int y1 =
 // Checks that the glyphs of `text` stand on the screen from pen (x, y) on,
 // each in `colour` where its shape is set and untouched ('.' = colour 0 on
 // a black screen) elsewhere in its cell (3 x 5, or as wide as the advance
-// when that is narrower, since the next glyph starts there). "~n" in `text` is a pen move
-// of n (a single digit) pixels with nothing drawn. Returns the pen after.
+// when that is narrower, since the next glyph starts there). "{n}" in `text` is a pen move
+// of n pixels with nothing drawn. Returns the pen after.
 inline int expectGlyphs(const CgaScreen& screen, int x, int y, std::string_view text, int colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '~' && i + 1 < text.size()) {
-            x += text[++i] - '0';
+        if (text[i] == '{') {
+            int n = 0;
+            while (++i < text.size() && text[i] != '}') n = 10 * n + (text[i] - '0');
+            x += n;
             continue;
         }
         const GlyphShape* shape = findGlyph(text[i]);
