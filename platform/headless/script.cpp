@@ -1,0 +1,401 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "core/stop.h"
+#include "platform/emu/cp437.h"
+#include "platform/emu/machine.h"
+#include "platform/headless/png.h"
+
+namespace tellura::script {
+
+namespace {
+
+constexpr double Tick = 0.05;   // clock step of a wait, in seconds
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool toInt(const std::string& s, int& out) {
+    try {
+        std::size_t used = 0;
+        const long v = std::stol(s, &used);
+        if (used != s.size() || v < -1000000 || v > 1000000) return false;
+        out = int(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toSeconds(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && out >= 0 && out < 1e7;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool namedKey(const std::string& name, std::string& key) {
+    static const struct {
+        const char* name;
+        char scan;   // 0: a plain character in `plain`
+        char plain = 0;
+    } table[] = {
+        {"ENTER", 0, key::Enter},   {"ESC", 0, key::Escape}, {"SPACE", 0, ' '},
+        {"BACKSPACE", 0, key::Backspace}, {"UP", scan::Up},  {"DOWN", scan::Down},
+        {"LEFT", scan::Left},       {"RIGHT", scan::Right},  {"HOME", scan::Home},
+        {"END", scan::End},         {"PGUP", scan::PgUp},    {"PGDN", scan::PgDn},
+    };
+    const std::string cp = emu::utf8ToCp437(name);
+    if (cp.size() == 1 && (name.size() == 1 || cp[0] != '?')) {
+        key = cp;
+        return true;
+    }
+    const std::string wanted = upper(name);
+    for (const auto& entry : table)
+        if (wanted == entry.name) {
+            key = entry.scan ? std::string{'\0', entry.scan} : std::string(1, entry.plain);
+            return true;
+        }
+    return false;
+}
+
+// Everything after the first blank following the command word.
+std::string rest(const std::string& line, std::size_t wordEnd) {
+    return wordEnd < line.size() ? line.substr(wordEnd + 1) : std::string();
+}
+
+}  // namespace
+
+bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line = line.substr(first);
+        const std::size_t wordEnd = std::min(line.find(' '), line.size());
+        const std::string word = line.substr(0, wordEnd);
+        const std::vector<std::string> args = words(rest(line, wordEnd));
+        Command c;
+        c.lineNumber = number;
+        c.source = line;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + ": " + line;
+            return false;
+        };
+        if (word == "type" || word == "line") {
+            c.kind = word == "type" ? Kind::Type : Kind::Line;
+            for (char ch : emu::utf8ToCp437(rest(line, wordEnd))) c.keys.emplace_back(1, ch);
+            if (c.kind == Kind::Line) c.keys.emplace_back(1, key::Enter);
+            if (c.keys.empty()) return fail("nothing to type");
+        } else if (word == "key") {
+            c.kind = Kind::Key;
+            if (args.empty()) return fail("no key named");
+            for (const std::string& name : args) {
+                std::string k;
+                if (!namedKey(name, k)) return fail("unknown key " + name);
+                c.keys.push_back(k);
+            }
+        } else if (word == "wait") {
+            c.kind = Kind::Wait;
+            if (args.size() != 1 || !toSeconds(args[0], c.seconds)) return fail("wait takes seconds");
+        } else if (word == "mouse") {
+            c.kind = Kind::Mouse;
+            if (args.size() < 2 || args.size() > 3 || !toInt(args[0], c.x) || !toInt(args[1], c.y))
+                return fail("mouse takes X Y [none|left|right|both]");
+            const std::string b = args.size() == 3 ? args[2] : "none";
+            if (b == "none") c.buttons = 0;
+            else if (b == "left") c.buttons = 1;
+            else if (b == "right") c.buttons = 2;
+            else if (b == "both") c.buttons = 3;
+            else return fail("unknown buttons " + b);
+        } else if (word == "screen") {
+            if (args.size() != 2) return fail("screen takes text|attrs|png FILE");
+            if (args[0] == "text") c.kind = Kind::ScreenText;
+            else if (args[0] == "attrs") c.kind = Kind::ScreenAttrs;
+            else if (args[0] == "png") c.kind = Kind::ScreenPng;
+            else return fail("screen takes text|attrs|png FILE");
+            c.text = args[1];
+        } else if (word == "expect") {
+            c.kind = Kind::Expect;
+            // expect ROW COL TEXT: the text is everything after one blank.
+            std::istringstream fields(rest(line, wordEnd));
+            std::string row, column;
+            fields >> row >> column;
+            if (!toInt(row, c.x) || !toInt(column, c.y)) return fail("expect takes ROW COL TEXT");
+            std::string tail;
+            std::getline(fields, tail);
+            if (tail.empty()) return fail("expect takes ROW COL TEXT");
+            c.text = tail.substr(1);
+            if (c.text.empty()) return fail("expect takes ROW COL TEXT");
+        } else if (word == "expect-pixel") {
+            c.kind = Kind::ExpectPixel;
+            if (args.size() != 3 || !toInt(args[0], c.x) || !toInt(args[1], c.y) || !toInt(args[2], c.value))
+                return fail("expect-pixel takes X Y VALUE");
+        } else {
+            return fail("unknown command " + word);
+        }
+        commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool parseClock(const std::string& text, Options& o) {
+    int y, mo, d, h, mi, s;
+    char t;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &t, &h, &mi, &s, &used) != 7 ||
+        used != int(text.size()) || (t != 'T' && t != 't'))
+        return false;
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59 || h < 0 ||
+        mi < 0 || s < 0)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap) return false;
+    o.fixedClock = true;
+    o.year = y;
+    o.month = mo;
+    o.day = d;
+    o.hour = h;
+    o.minute = mi;
+    o.second = s;
+    return true;
+}
+
+std::string screenText(const Pc& pc) {
+    std::string out;
+    const TextConsole& con = pc.console;
+    for (int r = 1; r <= con.rows(); ++r) {
+        std::string bytes;
+        for (int c = 1; c <= con.columns(); ++c) bytes += char(con.charAt(r, c));
+        out += emu::cp437ToUtf8(bytes);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string screenAttributes(const Pc& pc) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    const TextConsole& con = pc.console;
+    for (int r = 1; r <= con.rows(); ++r) {
+        for (int c = 1; c <= con.columns(); ++c) {
+            const auto [fg, bg] = con.coloursAt(r, c);
+            out += hex[fg & 15];
+            out += hex[bg & 15];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+namespace {
+
+// The program's side of the turn-taking: an idle poll hands the turn back
+// to the script, except while a wait lets the clock run.
+class TurnHost final : public emu::Host {
+public:
+    void idle(emu::Machine& m) override {
+        std::unique_lock lock(mutex_);
+        if (waitLeft_ > 1e-9) {
+            const double step = std::min(Tick, waitLeft_);
+            waitLeft_ -= step;
+            lock.unlock();
+            if (m.clock.isVirtual()) m.clock.advance(step);
+            else std::this_thread::sleep_for(std::chrono::duration<double>(step));
+            return;
+        }
+        if (freePolls_ > 0) {
+            --freePolls_;
+            return;
+        }
+        programTurn_ = false;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return programTurn_; });
+        if (closing_) m.close();
+    }
+
+    // Script side: let the program run until its next idle poll or its end.
+    void resume(double wait = 0, int freePolls = 0, bool closing = false) {
+        std::unique_lock lock(mutex_);
+        if (done_) return;
+        waitLeft_ = wait;
+        freePolls_ = freePolls;
+        closing_ = closing_ || closing;
+        programTurn_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !programTurn_ || done_; });
+    }
+
+    // Program thread: wait for the first turn, and say when it is over.
+    void awaitFirstTurn() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return programTurn_; });
+    }
+    void finish(int status) {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        status_ = status;
+        programTurn_ = false;
+        changed_.notify_all();
+    }
+    bool done() {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+    int status() {
+        std::lock_guard lock(mutex_);
+        return status_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool programTurn_ = false;
+    bool done_ = false;
+    bool closing_ = false;
+    int status_ = 0;
+    double waitLeft_ = 0;
+    int freePolls_ = 0;
+};
+
+bool writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    return bool(out.flush());
+}
+
+bool needsProgram(Kind k) {
+    return k == Kind::Type || k == Kind::Line || k == Kind::Key || k == Kind::Wait || k == Kind::Mouse;
+}
+
+}  // namespace
+
+int runScript(const std::vector<Command>& commands, const Options& options,
+              const std::function<int(Pc&)>& program, std::ostream& messages) {
+    emu::Machine machine;
+    TurnHost host;
+    machine.setHost(&host);
+    machine.mouse.setPresent(options.mouse);
+    if (options.fixedClock)
+        machine.clock.setFixed(options.year, options.month, options.day, options.hour, options.minute,
+                               options.second);
+
+    std::thread runner([&] {
+        host.awaitFirstTurn();
+        int status = 1;
+        try {
+            status = program(machine.pc());
+        } catch (const WindowClosed&) {
+            status = 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        host.finish(status);
+    });
+
+    auto stop = [&](int status) {
+        host.resume(0, 0, true);
+        runner.join();
+        return status;
+    };
+
+    host.resume();
+    for (const Command& c : commands) {
+        if (needsProgram(c.kind) && host.done()) {
+            messages << "tellura-script: the program ended before line " << c.lineNumber << ": " << c.source
+                     << "\n";
+            return stop(ProgramEnded);
+        }
+        switch (c.kind) {
+        case Kind::Type:
+        case Kind::Line:
+        case Kind::Key:
+            for (const std::string& k : c.keys) machine.pushKey(k);
+            host.resume();
+            break;
+        case Kind::Wait:
+            host.resume(c.seconds);
+            break;
+        case Kind::Mouse:
+            machine.pushMouse(c.x, c.y, c.buttons);
+            // Two rounds of its loop for the program to see the pointer.
+            host.resume(0, 2);
+            break;
+        case Kind::ScreenText:
+        case Kind::ScreenAttrs:
+        case Kind::ScreenPng: {
+            bool ok;
+            if (c.kind == Kind::ScreenPng) ok = emu::writeScreenPng(c.text, machine);
+            else ok = writeFile(c.text, c.kind == Kind::ScreenText ? screenText(machine.pc()) : screenAttributes(machine.pc()));
+            if (!ok) {
+                messages << "tellura-script: line " << c.lineNumber << ": cannot write " << c.text << "\n";
+                return stop(ScriptError);
+            }
+            break;
+        }
+        case Kind::Expect: {
+            const TextConsole& con = machine.console;
+            const std::string wanted = emu::utf8ToCp437(c.text);
+            // Characters outside CP437 come out as '?' and never match.
+            bool match = emu::cp437ToUtf8(wanted) == c.text && c.x >= 1 && c.x <= con.rows() && c.y >= 1 &&
+                         c.y + int(wanted.size()) - 1 <= con.columns();
+            std::string found;
+            for (int i = 0; i < int(wanted.size()) && c.x >= 1 && c.x <= con.rows(); ++i) {
+                const int col = c.y + i;
+                if (col < 1 || col > con.columns()) break;
+                const unsigned char ch = con.charAt(c.x, col);
+                found += char(ch == 0 ? ' ' : ch);
+            }
+            if (found != wanted) match = false;
+            if (!match) {
+                messages << "tellura-script: line " << c.lineNumber << ": expected \"" << c.text << "\" at row "
+                         << c.x << ", column " << c.y << ", found \"" << emu::cp437ToUtf8(found) << "\"\n";
+                return stop(ExpectFailed);
+            }
+            break;
+        }
+        case Kind::ExpectPixel: {
+            int value;
+            if (machine.mode() == DisplayMode::Vga640) value = machine.vga.pixel(c.x, c.y);
+            else if (machine.mode() == DisplayMode::Cga320) value = machine.cga.pixel(c.x, c.y);
+            else {
+                messages << "tellura-script: line " << c.lineNumber << ": the screen is in a text mode\n";
+                return stop(ExpectFailed);
+            }
+            if (value != c.value) {
+                messages << "tellura-script: line " << c.lineNumber << ": pixel " << c.x << "," << c.y << " is "
+                         << value << ", expected " << c.value << "\n";
+                return stop(ExpectFailed);
+            }
+            break;
+        }
+        }
+    }
+    return stop(Finished);
+}
+
+}  // namespace tellura::script

@@ -1,0 +1,64 @@
+// The scripted runner behind tellura-script: a program runs on its own
+// thread, strictly taking turns with the script, so that every run of a
+// script is the same. Before each command the program runs until it polls
+// for a key with nothing queued.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/pc.h"
+
+namespace tellura::script {
+
+enum class Kind {
+    Type,          // keys: the characters
+    Line,          // keys: the characters, then Enter
+    Key,           // keys: named keys
+    Wait,          // seconds
+    Mouse,         // x, y, buttons
+    ScreenText,    // file
+    ScreenAttrs,   // file
+    ScreenPng,     // file
+    Expect,        // row, column, text
+    ExpectPixel,   // x, y, value
+};
+
+struct Command {
+    int lineNumber = 0;
+    std::string source;              // the line as written
+    Kind kind = Kind::Type;
+    std::vector<std::string> keys;   // what inkey() will return, in order
+    double seconds = 0;
+    int x = 0, y = 0, value = 0;     // mouse / expect-pixel; row, column in x, y
+    int buttons = 0;
+    std::string text;                // file name or expected text
+};
+
+// Parses a whole script; false with a message naming the line on error.
+bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& error);
+
+struct Options {
+    bool fixedClock = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool mouse = true;
+};
+
+// "YYYY-MM-DDTHH:MM:SS"
+bool parseClock(const std::string& text, Options& options);
+
+enum Status { Finished = 0, ExpectFailed = 1, ScriptError = 2, ProgramEnded = 3 };
+
+// Runs `program` (which returns its exit status) under the script. Script
+// messages go to `messages`. At the end of the script the program is told
+// that the window closed and is waited for.
+int runScript(const std::vector<Command>& commands, const Options& options,
+              const std::function<int(Pc&)>& program, std::ostream& messages);
+
+// The screen as the script commands write it.
+std::string screenText(const Pc& pc);
+std::string screenAttributes(const Pc& pc);
+
+}  // namespace tellura::script
