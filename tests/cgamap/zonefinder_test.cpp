@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cga_fixture.h"
+#include "astro/engine.h"
+#include "cgamap/zonefinder.h"
+#include "screens/session.h"
+
+namespace tellura::cgamap {
+namespace {
+
+using testing::CgaPc;
+
+float degrees(int whole, int minutes) {
+    const float value = static_cast<float>(std::abs(whole)) + static_cast<float>(minutes) / 60.0f;
+    return whole < 0 ? -value : value;
+}
+
+TEST(CgaZoneFinder, FindsTheZonesOfKnownPlaces) {
+    const struct {
+        const char* place;
+        float latitude;    // north positive
+        float longitude;   // west positive
+        int zone;
+    } cases[] = {
+        {"Cleveland", degrees(41, 30), degrees(81, 42), 5},
+        {"New York", degrees(40, 45), degrees(73, 59), 5},
+        {"Chicago", degrees(41, 53), degrees(87, 38), 6},
+        {"Denver", degrees(39, 44), degrees(104, 59), 7},
+        {"Los Angeles", degrees(34, 3), degrees(118, 15), 8},
+        {"Anchorage", degrees(61, 13), degrees(149, 54), 9},
+        {"Honolulu", degrees(21, 18), degrees(157, 51), 10},
+        {"Rome", degrees(41, 54), degrees(-12, 29), 23},
+        {"Moscow", degrees(55, 45), degrees(-37, 37), 21},
+        {"Tokyo", degrees(35, 41), degrees(-139, 46), 15},
+        {"Melbourne", degrees(-37, 49), degrees(-144, 58), 14},
+        {"Sydney", degrees(-33, 52), degrees(-151, 13), 14},
+        {"Auckland", degrees(-36, 51), degrees(-174, 46), 12},
+        {"Greenwich", degrees(51, 29), 0.0f, 23},
+        {"Paris", degrees(48, 52), degrees(-2, 20), 23},
+        {"Lisbon", degrees(38, 43), degrees(9, 8), 23},
+    };
+    for (const auto& c : cases) {
+        CgaPc machine;
+        const int zone = zoneOfPosition(machine.cga, machine.pc.console, c.latitude, c.longitude);
+        EXPECT_EQ(zone, c.zone) << c.place;
+    }
+}
+
+TEST(CgaZoneFinder, SetsTheZoneAndReturnsInTextOrLeavesTwelveWhenNoneCovers) {
+    const struct {
+        float latitude, longitude;
+        float zone;
+        DisplayMode modeAfter;
+    } cases[] = {
+        {degrees(41, 30), degrees(81, 42), 5, DisplayMode::Text25},
+        {-75, 60, 12, DisplayMode::Cga320},   // south of the map: no zone's area
+    };
+    for (const auto& c : cases) {
+        CgaPc machine;
+        astro::Engine engine(machine.pc);
+        Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
+        session.settings.timeZone = 3;
+        session.settings.latitude = c.latitude;
+        session.settings.longitude = c.longitude;
+        findTimeZone(session);
+        EXPECT_EQ(session.settings.timeZone, c.zone);
+        EXPECT_EQ(machine.pc.console.mode(), c.modeAfter);
+    }
+}
+
+TEST(CgaZoneFinder, TitleLineNamesTheZoneTried) {
+    CgaPc machine;
+    // The western Sahara lies in zone 0, the thirteenth tried.
+    ASSERT_EQ(zoneOfPosition(machine.cga, machine.pc.console, 20, 10), 0);
+    EXPECT_EQ(machine.headless.textRow(1).substr(0, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE  0");
+    ASSERT_EQ(zoneOfPosition(machine.cga, machine.pc.console, degrees(41, 54), degrees(-12, 29)), 23);
+    EXPECT_EQ(machine.headless.textRow(1).substr(0, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE 23");
+}
+
+}  // namespace
+}  // namespace tellura::cgamap
