@@ -28,7 +28,10 @@ const OutlinePoint analemma[26] = {
 
 constexpr int UpperTrackTop = 4, UpperTrackBottom = 10, LowerTrackTop = 20, LowerTrackBottom = 26;
 
+// A range that runs backwards (the 180 meridian and the midnight zone
+// edge crossed) is empty.
 void track(VgaScreen& vga, bool upper, int x1, int x2) {
+    if (x1 > x2) return;
     if (upper) vga.filledRectangle(x1, UpperTrackTop, x2, UpperTrackBottom, DateBarColour);
     else vga.filledRectangle(x1, LowerTrackTop, x2, LowerTrackBottom, DateBarColour);
 }

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "astro/engine.h"
+#include "fixture.h"
+#include "vgamap/city_dots.h"
+#include "vgamap/figures.h"
+#include "vgamap/overlays.h"
+
+namespace tellura::vgamap {
+namespace {
+
+using vgamaptest::MapTest;
+
+class OverlayTest : public MapTest {
+protected:
+    OverlayTest() : engine(pc()) { pc().console.setMode(DisplayMode::Vga640); }
+    int count(int attribute, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += vga().pixel(x, y) == attribute;
+        return n;
+    }
+    astro::Engine engine;
+};
+
+TEST_F(OverlayTest, HourLabelsSplitTheMeridianZoneAcrossTheEnds) {
+    struct Case {
+        int hour;
+        float daylight, zone;
+        const char* start;   // first characters from column 8
+        char last;           // column 80
+    } cases[] = {
+        {19, 0, 5, " 2 13 14 ", '1'},    // Cleveland 19:00: 12 on the 180 meridian
+        {20, 1, 5, " 2 13 14 ", '1'},    // the same moment on daylight time
+        {7, 0, 5, " 0 01 02 ", '0'},     // 00 at the meridian
+        {5, 0, 5, " 2 23 00 ", '2'},     // 22 at the meridian, the labels wrap
+    };
+    for (const Case& c : cases) {
+        float first = meridianZoneHour(c.hour, c.daylight, c.zone);
+        std::string text = zoneHourLabelText(first, engine.hourLabels);
+        ASSERT_EQ(text.size(), 73u);
+        EXPECT_EQ(text.substr(0, 9), c.start) << c.hour;
+        EXPECT_EQ(text.back(), c.last) << c.hour;
+        drawZoneHourLabels(vga(), first, engine.hourLabels);
+        EXPECT_EQ(cells(3, 8, 9), c.start);
+        EXPECT_EQ(char(pc().console.charAt(3, 80)), c.last);
+    }
+}
+
+TEST_F(OverlayTest, DateBarTracksAroundTheHalfHour) {
+    MapShift shift{6, 207, 494};
+    struct Case {
+        int minute;
+        int x;
+        bool upper, lower;
+    } cases[] = {
+        // Minute 29: the lower track again only from x1 = 639 on.
+        {29, 63, false, true}, {29, 206, false, true}, {29, 207, true, false}, {29, 638, true, false},
+        {29, 639, false, true},
+        // Minute 30: x1 = 63, the lower track starts at the left edge.
+        {30, 63, false, true}, {30, 206, false, true}, {30, 207, true, false}, {30, 639, true, false},
+        // Minute 45: x1 = 63 + 6 = 69.
+        {45, 66, true, false}, {45, 69, false, true}, {45, 207, true, false},
+    };
+    for (const Case& c : cases) {
+        vga().clear();
+        drawDateBar(vga(), c.minute, shift);
+        EXPECT_EQ(vga().pixel(c.x, 5) == DateBarColour, c.upper) << "minute " << c.minute << " x " << c.x;
+        EXPECT_EQ(vga().pixel(c.x, 21) == DateBarColour, c.lower) << "minute " << c.minute << " x " << c.x;
+    }
+    // The dotted guide line shows where its track is absent (minute 45).
+    EXPECT_EQ(vga().pixel(101, 7), DateBarColour);
+    EXPECT_NE(vga().pixel(100, 7), DateBarColour);
+    EXPECT_EQ(vga().pixel(301, 23), DateBarColour);
+    EXPECT_NE(vga().pixel(300, 23), DateBarColour);
+}
+
+TEST_F(OverlayTest, MarkerOfAPlaceAt180WestWraps) {
+    HighlightedLocations places;
+    places.count = 2;
+    places.entries[0] = {0.0f, 180.0f, "DATE LINE      "};
+    places.entries[1] = {41.5f, 81.7f, "CLEVELAND      "};
+    struct Case {
+        int split;
+        int column;   // of the first place
+    } cases[] = {{494, 413 - 494 - 288 + 576}, {63, 638}, {638, 63}};
+    for (const Case& c : cases) {
+        vga().clear();
+        drawHighlightMarkers(vga(), places, c.split);
+        int row = rowOfLatitude(0);
+        EXPECT_EQ(vga().pixel(c.column, row), MarkerColour) << c.split;
+        EXPECT_EQ(vga().pixel(c.column, row - 1), MarkerColour);
+        EXPECT_EQ(vga().pixel(c.column + 1, row), MarkerColour);
+        EXPECT_EQ(vga().pixel(c.column + 1, row + 1), 0);
+        EXPECT_EQ(count(MarkerColour, 0, 0, 639, 479), 10) << "two markers of five pixels";
+    }
+}
+
+TEST_F(OverlayTest, CityDotsWrapBelowColumn64) {
+    for (int split : {63, 300, 638}) {
+        vga().clear();
+        drawCityDots(vga(), split);
+        int wrapped = 0;
+        for (const CityDot& dot : cityDots) {
+            int column = dot.x - split;
+            if (column < 64) {
+                column += 576;
+                ++wrapped;
+            }
+            ASSERT_GE(column, 63);
+            ASSERT_LE(column, 639);
+            EXPECT_EQ(vga().pixel(column, dot.y), MarkerColour) << dot.x << "," << dot.y;
+        }
+        if (split == 638) {
+            EXPECT_GT(wrapped, 0);
+        }
+        EXPECT_EQ(count(MarkerColour, 0, 0, 62, 479), 0) << "nothing left of the frame";
+    }
+}
+
+TEST_F(OverlayTest, MoonFigureFollowsTheAge) {
+    struct Case {
+        float age;
+        bool left, centre, right;   // lit pixels at x-3, x, x+3 on the centre row
+        bool outlineOnly;
+    } cases[] = {
+        {0.5f, false, false, false, true},   {29.0f, false, false, false, true},
+        {3.0f, true, false, false, false},   {7.0f, true, true, false, false},
+        {11.0f, true, true, false, false},   {14.8f, true, true, true, false},
+        {18.0f, false, true, true, false},   {22.0f, false, true, true, false},
+        {26.0f, false, false, true, false},
+    };
+    const int x = 300, y = 200;
+    for (const Case& c : cases) {
+        vga().clear();
+        drawMoonFigure(vga(), x, y, c.age);
+        EXPECT_EQ(vga().pixel(x - 3, y) == 8 || vga().pixel(x - 4, y) == 8, c.left || c.outlineOnly) << c.age;
+        EXPECT_EQ(vga().pixel(x, y) == 8, c.centre) << c.age;
+        EXPECT_EQ(vga().pixel(x + 3, y) == 8 || vga().pixel(x + 4, y) == 8, c.right || c.outlineOnly) << c.age;
+        EXPECT_LE(count(8, x - 6, y - 6, x + 6, y + 6), 9 * 8);
+        EXPECT_EQ(count(8, 0, 0, 639, 479), count(8, x - 4, y - 3, x + 4, y + 4)) << "within 9 x 8";
+    }
+}
+
+TEST_F(OverlayTest, SunFigureIsAFilledDiscWithRays) {
+    drawSunFigure(vga(), 100, 100);
+    EXPECT_EQ(vga().pixel(100, 100), 8);
+    EXPECT_EQ(vga().pixel(103, 100), 8);
+    EXPECT_EQ(vga().pixel(106, 98), 8);   // rays stand off the disc
+    EXPECT_EQ(vga().pixel(105, 98), 0);
+    EXPECT_EQ(vga().pixel(98, 95), 8);
+}
+
+TEST_F(OverlayTest, AnalemmaStandsAroundTheNoonMeridian) {
+    drawAnalemma(vga());
+    int lit = count(AnalemmaColour, 0, 0, 639, 479);
+    EXPECT_GE(lit, 20);
+    EXPECT_LE(lit, 26);
+    EXPECT_EQ(count(AnalemmaColour, 344, rowOfLatitude(23.5f), 358, rowOfLatitude(-23.5f)), lit);
+}
+
+TEST_F(OverlayTest, EquatorAndDateLine) {
+    drawEquatorAndDateLine(vga());
+    int equator = rowOfLatitude(0);
+    int dots = count(ZoneLineColour, 63, equator, 639, equator);   // 2222h: every fourth pixel
+    EXPECT_GE(dots, 140);
+    EXPECT_LE(dots, 150);
+    // The date line: solid from 75 N to 80 N at 179.5 W, crossing to 180 E.
+    EXPECT_EQ(vga().pixel(64, rowOfLatitude(78)), DateLineColour);
+    EXPECT_EQ(vga().pixel(639, rowOfLatitude(60)), DateLineColour);
+    EXPECT_EQ(vga().pixel(64, rowOfLatitude(20)), DateLineColour);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
