@@ -1,0 +1,85 @@
+// Engine timings: one Sun and Moon evaluation, the season search, the
+// almanac's distances, and one month of the solunar table's per-day work.
+#include <benchmark/benchmark.h>
+
+#include "astro/engine.h"
+
+namespace {
+
+using namespace tellura;
+using namespace tellura::astro;
+
+class FixedClock : public SystemClock {
+public:
+    ClockReading now() override { return {"06-21-1994", "12:00:00", 43200}; }
+    double elapsed() override { return 0; }
+};
+
+PresentSettings cleveland() {
+    PresentSettings s;
+    s.timeZone = 5;
+    s.latitude = 41.5f;
+    s.longitude = 81.7f;
+    s.daylightSaving = 1;
+    return s;
+}
+
+void EvaluateSunAndMoon(benchmark::State& state) {
+    FixedClock clock;
+    Engine engine(clock);
+    const PresentSettings settings = cleveland();
+    ShownDateTime shown;
+    for (auto _ : state) {
+        engine.evaluateSunAndMoon(settings, shown);
+        benchmark::DoNotOptimize(engine.state().moonAgeDays);
+    }
+}
+BENCHMARK(EvaluateSunAndMoon);
+
+void ComputeSeason(benchmark::State& state) {
+    FixedClock clock;
+    Engine engine(clock);
+    const PresentSettings settings = cleveland();
+    ShownDateTime shown;
+    engine.readCurrentTime(settings, shown);
+    const double instant = engine.almanacJulianDate(settings);
+    for (auto _ : state) {
+        SeasonInfo info = engine.computeSeason(settings, shown, instant);
+        benchmark::DoNotOptimize(info.daysToNextSeason);
+    }
+}
+BENCHMARK(ComputeSeason);
+
+void ComputeDistances(benchmark::State& state) {
+    FixedClock clock;
+    Engine engine(clock);
+    engine.computeSunPosition(2449525.1667);
+    for (auto _ : state) {
+        engine.computeDistances();
+        benchmark::DoNotOptimize(engine.state().sunDistanceMiles);
+    }
+}
+BENCHMARK(ComputeDistances);
+
+// 31 days of July 1994: the Sun of local noon, its rise and set, and the Moon.
+void SolunarMonth(benchmark::State& state) {
+    const PresentSettings settings = cleveland();
+    const Observer observer = observerOf(settings);
+    const double offset = computeZoneOffset(settings.timeZone, settings.longitude) - 1.0 / 24;
+    for (auto _ : state) {
+        float total = 0;
+        for (int day = 1; day <= 31; ++day) {
+            const double noon = offset + calendarToJulian(day + 0.5, 7, 1994);
+            const float d = static_cast<float>(noon - daySunEpoch);
+            const DaySun sun = computeSunForDay(d);
+            const RiseSetHourAngle h = riseSetHourAngle(sun, observer.latitudeRadians);
+            total += eventTimeAngle(-h.hourAngle, sun, observer) + eventTimeAngle(h.hourAngle, sun, observer);
+            const MoonPosition moon = computeMoon(d);
+            total += moonIllumination(moon.moonEclipticLongitude, sun.eclipticLongitude);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(SolunarMonth);
+
+}  // namespace
