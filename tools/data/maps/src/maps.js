@@ -31,8 +31,14 @@ const NATURAL_CLASSES = [
   // 6: sand desert (tan)
   [6, [200, 169, 126]], [6, [176, 146, 106]], [6, [151, 122, 87]],
 ];
-// Snow and ice: bright and nearly grey.
+// Snow and ice: bright and nearly grey. The image shows a late winter, so
+// snow counts as ice and snow only where it lasts: on the ice sheets, in
+// the high Arctic and Antarctic, and on high mountains; elsewhere snowy
+// ground is taken for tundra and bare ground.
 const SNOW_MIN_CHANNEL = 150, SNOW_MAX_SPREAD = 40;
+const LASTING_SNOW_LATITUDE = 76, LASTING_SNOW_LEVEL = 100;   // 100 levels: about 2,500 m
+// Snow-dusted ground: paler and greyer than any desert.
+const SNOWY_GROUND = 4, SNOWY_MIN_CHANNEL = 110, SNOWY_MAX_SPREAD = 50;
 
 // Water inside land polygons (lakes, inland seas) from the water mask: a
 // pixel mostly water, in a patch at least two pixels thick, of a size that
@@ -94,10 +100,12 @@ function lakeMask(L) {
   return lakes;
 }
 
-function isSnow(L, p) {
+function isWhitish(L, p, minChannel, maxSpread) {
   const c = L.natural.map((ch) => ch[p]);
-  return Math.min(...c) >= SNOW_MIN_CHANNEL && Math.max(...c) - Math.min(...c) <= SNOW_MAX_SPREAD;
+  return Math.min(...c) >= minChannel && Math.max(...c) - Math.min(...c) <= maxSpread;
 }
+
+function isSnow(L, p) { return isWhitish(L, p, SNOW_MIN_CHANNEL, SNOW_MAX_SPREAD); }
 
 // The ice sheets: Antarctica, and Greenland where the image shows ice.
 function iceSheet(L, sources, p) {
@@ -156,11 +164,20 @@ function naturalClass(L, p) {
 }
 
 function naturalMap(L, sources, lakes) {
-  return paint(L, sources, lakes, (p) => (iceSheet(L, sources, p) || isSnow(L, p) ? ICE : naturalClass(L, p)));
+  const { layout } = L;
+  return paint(L, sources, lakes, (p) => {
+    if (iceSheet(L, sources, p)) return ICE;
+    const lat = Math.abs(layout.latOfY(Math.floor(p / layout.width)));
+    const lasting = lat >= LASTING_SNOW_LATITUDE || L.elevation[p] >= LASTING_SNOW_LEVEL;
+    if (isSnow(L, p) && lasting) return ICE;
+    if (isWhitish(L, p, SNOWY_MIN_CHANNEL, SNOWY_MAX_SPREAD)) return SNOWY_GROUND;
+    return naturalClass(L, p);
+  });
 }
 
 // Colours 2..6 for the countries so that neighbours (sharing a border in
-// the atlas, or touching on the map) differ; most constrained first.
+// the atlas, or touching on the map) differ; most constrained first, each
+// taking the free colour that covers the least of the map so far.
 function countryColours(L, sources) {
   const n = sources.countries.length;
   const adj = sources.countries.map((c) => new Set(c.neighbours));
@@ -174,6 +191,9 @@ function countryColours(L, sources) {
       }
     }
   }
+  const area = new Array(n).fill(0);
+  for (const c of country) if (c >= 0) area[c]++;
+  const used = new Map([2, 3, 4, 5, 6].map((c) => [c, 0]));
   const colour = new Array(n).fill(0);
   for (let step = 0; step < n; step++) {
     let pick = -1, pickKey = null;
@@ -185,10 +205,11 @@ function countryColours(L, sources) {
         pick = i; pickKey = key;
       }
     }
-    const used = new Set([...adj[pick]].map((j) => colour[j]));
-    const free = [2, 3, 4, 5, 6].find((c) => !used.has(c));
-    if (!free) throw new Error(`no colour left for ${sources.countries[pick].name}`);
-    colour[pick] = free;
+    const taken = new Set([...adj[pick]].map((j) => colour[j]));
+    const free = [2, 3, 4, 5, 6].filter((c) => !taken.has(c));
+    if (!free.length) throw new Error(`no colour left for ${sources.countries[pick].name}`);
+    colour[pick] = free.reduce((a, b) => (used.get(b) < used.get(a) ? b : a));
+    used.set(colour[pick], used.get(colour[pick]) + area[pick]);
   }
   return colour;
 }
