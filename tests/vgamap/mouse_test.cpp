@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fixture.h"
+#include "vgamap/citylookup.h"
+#include "vgamap/mouse.h"
+
+namespace tellura::vgamap {
+namespace {
+
+TEST(MouseReadout, DegreesAndMinutesCarryAtSixty) {
+    struct Case {
+        float value;
+        char sign;
+        int degrees, minutes;
+    } cases[] = {
+        {-0.99f, '-', 0, 59}, {-0.999f, '-', 1, 0}, {0.0f, '+', 0, 0},   {41.5f, '+', 41, 30},
+        {-33.8667f, '-', 33, 52}, {179.9999f, '+', 180, 0}, {12.0083f, '+', 12, 0}, {12.0084f, '+', 12, 1},
+    };
+    for (const Case& c : cases) {
+        DegreesMinutes d = splitDegrees(c.value);
+        EXPECT_EQ(d.sign, c.sign) << c.value;
+        EXPECT_EQ(d.degrees, c.degrees) << c.value;
+        EXPECT_EQ(d.minutes, c.minutes) << c.value;
+    }
+    // The signed degrees for the settings never hold a negative zero.
+    EXPECT_FALSE(std::signbit(splitDegrees(-0.5f).signedDegrees()));
+    EXPECT_EQ(splitDegrees(-1.5f).signedDegrees(), -1.0f);
+}
+
+TEST(MouseReadout, TheMeanSunColumnReadsTheSubsolarLongitude) {
+    // Column 351 is the mean Sun's at every shift; Greenwich time h + 12
+    // puts it over longitude 15 h (west), read within -180..180.
+    for (int shift : {63, 64, 200, 351, 500, 638}) {
+        float hours = float(shift - 63) / 24.0f;
+        float lon = longitudeUnderCursor(351, 701 - shift);
+        EXPECT_GE(lon, -180.0f) << shift;
+        EXPECT_LE(lon, 180.0f) << shift;
+        float difference = std::fmod(lon - 15.0f * hours + 720.0f, 360.0f);
+        EXPECT_NEAR(difference, 0.0f, 1e-3) << shift;
+    }
+    // One column to the right is 0.625 degrees further east.
+    EXPECT_FLOAT_EQ(longitudeUnderCursor(300, 400) - longitudeUnderCursor(301, 400), 0.625f);
+}
+
+TEST(MouseCursor, MasksLeaveTheHotSpotUncovered) {
+    // Row 2 (the hot-spot row): screen mask 7F00h keeps everything but the
+    // leftmost pixel and the arrow; the cursor mask lights them.
+    EXPECT_EQ(cursorMasks[2], 0x7F00);
+    EXPECT_EQ(cursorMasks[16 + 2], 0x80FF);
+    EXPECT_EQ(CursorHotX, 0);
+    EXPECT_EQ(CursorHotY, 2);
+    for (int row = 5; row < 16; ++row) {
+        EXPECT_EQ(cursorMasks[row], 0xFFFF);
+        EXPECT_EQ(cursorMasks[16 + row], 0x0000);
+    }
+}
+
+TEST(CityLookup, OnePixelWindowsAndTheirExceptions) {
+    struct Case {
+        int column, row;
+        const char* name;   // "" for the blank field
+    } cases[] = {
+        {176, 136, "Fairbanks, Alaska"}, {175, 135, "Fairbanks, Alaska"}, {177, 137, "Fairbanks, Alaska"},
+        {178, 136, ""}, {176, 138, ""},
+        {406, 167, "Glasgow, Scotland"}, {406, 168, "Glasgow, Scotland"}, {406, 169, "Glascow, Scotland"},
+        {278, 209, "Cincinnati, Ohio"}, {279, 209, "Cincinnati, Ohio"}, {277, 209, ""},
+        {72, 312, "Townsville, Aus."}, {79, 339, "Sydney, Australia"},
+        {442, 340, "Cape Town, S Africa"}, {442, 339, "Cape Town, S Africa"}, {442, 341, ""},
+        {454, 339, "Pt Elizabeth, S Afr"}, {304, 389, "Darwin, Argentina"},
+        {64, 50, ""}, {639, 445, ""},
+    };
+    for (const Case& c : cases) {
+        std::string field = cityNameAt(c.column, c.row);
+        EXPECT_EQ(field.size(), 19u);
+        std::string expected = c.name;
+        expected.resize(19, ' ');
+        EXPECT_EQ(field, expected) << c.column << "," << c.row;
+    }
+}
+
+class CityField : public vgamaptest::MapTest {};
+
+TEST_F(CityField, ShorterNameLeavesNoTraceOfTheLonger) {
+    pc().console.setMode(DisplayMode::Vga640);
+    showCityName(vga(), 454, 339, 8);   // Pt Elizabeth, S Afr: 19 characters
+    showCityName(vga(), 72, 312, 8);    // Townsville, Aus.
+    EXPECT_EQ(cells(4, 62, 19), "Townsville, Aus.   ");
+    showCityName(vga(), 100, 100, 8);
+    EXPECT_EQ(cells(4, 62, 19), std::string(19, ' '));
+    EXPECT_EQ(pc().console.coloursAt(4, 62).first, 8);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "vgamap/zonefinder.h"
+
+namespace tellura::vgamap {
+namespace {
+
+class ZoneFinderTest : public vgamaptest::MapTest {
+protected:
+    int zoneOf(float latitude, float longitude, bool* found = nullptr) {
+        PresentSettings s;
+        s.latitude = latitude;
+        s.longitude = longitude;
+        s.timeZone = 99;
+        bool ok = findTimeZone(pc(), s, zones);
+        if (found) *found = ok;
+        return int(s.timeZone);
+    }
+    std::vector<OutlineSet> zones = readZoneOutlines();
+};
+
+TEST_F(ZoneFinderTest, TrialOrder) {
+    int expected[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12};
+    for (int trial = 1; trial <= 24; ++trial) EXPECT_EQ(zoneOfTrial(trial), expected[trial - 1]);
+    EXPECT_EQ(zones.size(), 24u);
+}
+
+TEST_F(ZoneFinderTest, CitiesFindTheirZones) {
+    struct Case {
+        const char* city;
+        float latitude, longitude;
+        int zone;
+    } cases[] = {
+        {"Cleveland", 41.5f, 81.7f, 5},      {"New York", 40.75f, 73.98f, 5},
+        {"Chicago", 41.85f, 87.65f, 6},      {"Denver", 39.74f, 104.98f, 7},
+        {"Los Angeles", 34.05f, 118.25f, 8}, {"Anchorage", 61.22f, 149.9f, 9},
+        {"Honolulu", 21.31f, 157.86f, 10},   {"Rome", 41.9f, -12.5f, 23},
+        {"Moscow", 55.75f, -37.62f, 21},     {"Tokyo", 35.69f, -139.69f, 15},
+        {"Melbourne", -37.81f, -144.96f, 14}, {"Sydney", -33.87f, -151.21f, 14},
+        {"Auckland", -36.85f, -174.76f, 12},
+        // The installed outlines leave zone 0 only a band west of the British
+        // Isles north of 45 N; Greenwich itself falls in zone 23's outline.
+        {"Greenwich", 51.48f, 0.0f, 23},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        EXPECT_EQ(zoneOf(c.latitude, c.longitude, &found), c.zone) << c.city;
+        EXPECT_TRUE(found) << c.city;
+        EXPECT_EQ(pc().console.mode(), DisplayMode::Text25) << c.city;
+    }
+}
+
+TEST_F(ZoneFinderTest, EastLongitudesAbove180AreTakenLess360) {
+    EXPECT_EQ(zoneOf(41.9f, 360.0f - 12.5f), 23);
+}
+
+TEST_F(ZoneFinderTest, APlaceInNoOutlineLeavesZone12AndTheGraphicsScreen) {
+    // North of every outline's frame: the 80th parallel is the map's top.
+    bool found = true;
+    EXPECT_EQ(zoneOf(89.0f, 40.0f, &found), 12);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
