@@ -5,7 +5,7 @@ const fs = require('fs');
 const path = require('path');
 const geometry = require('./geometry');
 const { findPlace } = require('./places');
-const { writeFile, cppHeaderComment, assertAscii } = require('./output');
+const { writeFile, cppHeaderComment, assertAscii, compareText } = require('./output');
 const { STATES } = require('./regions');
 
 // Centres and windows the lookup must show exactly as the product always
@@ -134,7 +134,7 @@ function buildDots(table, log) {
     const head = d => d.cities[0];
     const stateName = e => STATES[e.admin] || e.admin;
     const us = dots.filter(d => head(d).country === 'US')
-        .sort((a, b) => stateName(head(a)).localeCompare(stateName(head(b))) || head(a).name.localeCompare(head(b).name));
+        .sort((a, b) => compareText(stateName(head(a)), stateName(head(b))) || compareText(head(a).name, head(b).name));
     const canada = dots.filter(d => head(d).country === 'CA');
     const first = [...us, ...canada];
     for (const d of dots) {

@@ -6,7 +6,7 @@
 const { allPlaces, describe, plainLetters } = require('./places');
 const { STATES } = require('./regions');
 const { COUNTRIES, CITY_NAMES } = require('./gazetteer_names');
-const { writeFile, assertAscii } = require('./output');
+const { writeFile, assertAscii, compareText } = require('./output');
 
 const RECORDS = 425, RECORD_SIZE = 62;
 const PER_US_STATE = 3;      // the capital and the two largest others
@@ -106,8 +106,7 @@ function record(region, city, lat, lonWest) {
 
 function buildRecords() {
     const rows = selectPlaces().map(({ region, place }) => ({ region, city: cityName(place), place }));
-    const cmp = (a, b) => a.localeCompare(b, 'en', { sensitivity: 'base' }) || (a < b ? -1 : a > b ? 1 : 0);
-    rows.sort((a, b) => cmp(a.region, b.region) || cmp(a.city, b.city));
+    rows.sort((a, b) => compareText(a.region, b.region) || compareText(a.city, b.city));
     for (let i = 1; i < rows.length; i++) {
         if (rows[i].region === rows[i - 1].region && rows[i].city === rows[i - 1].city) {
             throw new Error(`gazetteer lists ${rows[i].city}, ${rows[i].region} twice`);
