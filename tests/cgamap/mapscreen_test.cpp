@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "astro/engine.h"
+#include "cga_fixture.h"
+#include "cgamap/geometry.h"
+#include "cgamap/mapscreen.h"
+#include "core/stop.h"
+
+namespace tellura::cgamap {
+namespace {
+
+using testing::CgaPc;
+using testing::expectGlyphs;
+using testing::ScratchDirectory;
+using testing::writeMapFile;
+
+// A blank world with a colour-2 stroke on Greenwich, rows 120-124.
+int greenwichMarker(int x, int y) { return x == 174 && y >= 120 && y <= 124 ? 2 : 0; }
+
+int markerColumn(const CgaScreen& screen) {
+    for (int x = 31; x <= 318; ++x)
+        if (screen.pixel(x, 122) == 2) return x;
+    return -1;
+}
+
+// One map run on a fixed clock at Greenwich, zone 0, standard time.
+struct MapRun {
+    ScratchDirectory directory;
+    CgaPc machine;
+    astro::Engine engine{machine.pc};
+    Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
+    ImageBlocks blocks;
+    MapScreen map{session, blocks};
+
+    MapRun(int hour, int minute, double second) {
+        writeMapFile("MAPC35.DAT", greenwichMarker);
+        machine.headless.setClock(1994, 3, 21, hour, minute, second);
+        session.settings.latitude = session.settings.latDegrees = 51.5f;
+    }
+    // Runs the loop until the machine has idled `seconds` without a key.
+    void runFor(double seconds) {
+        machine.headless.setIdleAllowance(seconds);
+        EXPECT_THROW(map.run(), WindowClosed);
+    }
+    double clockSeconds() { return machine.pc.clock.now().seconds; }
+};
+
+TEST(CgaMapScreen, FiveMinuteShiftAtSecondOneOfEveryFifthMinute) {
+    const struct {
+        int minute;
+        double second;
+        int markerAtBuild, markerAfter;   // the column Greenwich stands on
+    } cases[] = {
+        {4, 59.0, 150, 151},   // 10:05:01 passes: one pixel right
+        {5, 3.0, 151, 151},    // nothing due within the run
+        {7, 59.0, 151, 151},   // 10:08:01 is no fifth minute
+    };
+    for (const auto& c : cases) {
+        MapRun run(10, c.minute, c.second);
+        run.map.fullBuild();
+        EXPECT_EQ(markerColumn(run.machine.cga), c.markerAtBuild) << c.minute << ":" << c.second;
+        run.machine.headless.setClock(1994, 3, 21, 10, c.minute, c.second);
+        run.runFor(4);
+        EXPECT_EQ(markerColumn(run.machine.cga), c.markerAfter) << c.minute << ":" << c.second;
+    }
+}
+
+TEST(CgaMapScreen, HourlyRebuildRenewsThePanel) {
+    MapRun run(10, 59, 58.0);
+    run.map.fullBuild();
+    EXPECT_EQ(markerColumn(run.machine.cga), 161);
+    expectGlyphs(run.machine.cga, 0, 185, "10:", 3);
+    run.runFor(5);
+    // Rebuilt at 11:00:01: the shift taken afresh, the Greenwich hour redrawn.
+    EXPECT_EQ(markerColumn(run.machine.cga), 162);
+    // (The colon's cell is shared with the ticking minutes beside it.)
+    expectGlyphs(run.machine.cga, 0, 185, "11", 3);
+    expectGlyphs(run.machine.cga, 0, 143, "11", 3);
+}
+
+TEST(CgaMapScreen, ClockFieldsTickOnceASecond) {
+    MapRun run(10, 20, 30.2);
+    run.runFor(2.5);
+    expectGlyphs(run.machine.cga, 10, 143, "20:32", 3);
+    expectGlyphs(run.machine.cga, 10, 185, "20:32", 3);
+}
+
+TEST(CgaMapScreen, EscapeLeavesAtOnceOtherKeysAreDroppedOneASecond) {
+    const struct {
+        const char* keysBefore;   // then an extended key when asked, then Escape
+        bool extended;
+        double leastSeconds, mostSeconds;
+    } cases[] = {{"", false, 0, 1}, {"ab", false, 2, 3}, {"", true, 1, 2}, {"x", true, 2, 3}};
+    for (const auto& c : cases) {
+        MapRun run(10, 20, 30.0);
+        run.machine.headless.typeText(c.keysBefore);
+        if (c.extended) run.machine.headless.pressExtended(scan::Up);
+        run.machine.headless.typeText("\x1b");
+        const double start = run.clockSeconds();
+        EXPECT_EQ(run.map.run(), Go::MainMenuB);
+        const double spent = run.clockSeconds() - start;
+        EXPECT_GE(spent, c.leastSeconds) << spent;
+        EXPECT_LE(spent, c.mostSeconds) << spent;
+        // The screen is cleared for the Main menu.
+        EXPECT_EQ(testing::countColour(run.machine.cga, 0), CgaScreen::Width * CgaScreen::Height);
+    }
+}
+
+TEST(CgaMapScreen, ObserverBlinksOnTopOfAHighlightedPlace) {
+    MapRun run(12, 0, 10.2);
+    run.session.settings.longitude = 81.7f;
+    run.session.settings.latitude = 41.5f;
+    run.session.places.count = 1;
+    run.session.places.entries[0] = {41.5f, 81.7f, "HOME"};
+    run.map.fullBuild();
+    const int x = pixelOf(run.map.observerColumn()), y = run.map.observerRow();
+    EXPECT_EQ(y, latitudeToRow(41.5f));
+    EXPECT_EQ(run.machine.cga.pixel(x, y), 3);   // the place's dot
+    run.map.waitForNextSecond();                 // second 11: odd
+    EXPECT_EQ(run.machine.cga.pixel(x, y), 3);
+    run.map.waitForNextSecond();                 // second 12: even
+    EXPECT_EQ(run.machine.cga.pixel(x, y), 2);
+}
+
+TEST(CgaMapScreen, BuildLeavesFiguresTrendAndPanelInPlace) {
+    MapRun run(21, 30, 0);
+    run.session.settings.timeZone = 5;
+    run.session.settings.latitude = run.session.settings.latDegrees = 41.5f;
+    run.session.settings.latMinutes = 30;
+    run.session.settings.longitude = 81.7f;
+    run.session.settings.lonDegrees = 81;
+    run.session.settings.lonMinutes = 42;
+    run.map.fullBuild();
+    const CgaScreen& cga = run.machine.cga;
+    EXPECT_FLOAT_EQ(run.map.greenwichHours(), 2.5f);   // 21:30 in zone 5
+    expectGlyphs(cga, 8, 27, "TIME", 2);
+    expectGlyphs(cga, 0, 90, "+{1}41\x01" "30\x02", 3);
+    expectGlyphs(cga, 0, 105, "+{1}81\x01" "42\x02", 3);
+    expectGlyphs(cga, 0, 185, "02:", 3);
+    expectGlyphs(cga, 0, 143, "09:", 3);
+    expectGlyphs(cga, 7, 150, "(PM)", 3);
+    // The Moon's trend is "WAX" or "WAN" by its hour on the map.
+    EXPECT_TRUE(run.map.moonTrend() == "WAX" || run.map.moonTrend() == "WAN");
+    // The Sun in the bottom strip.
+    EXPECT_EQ(cga.pixel(50, 194), 3);
+    EXPECT_EQ(cga.pixel(46, 194), 3);
+}
+
+}  // namespace
+}  // namespace tellura::cgamap
