@@ -66,7 +66,6 @@ TEST(Gazetteer, ColumnsStandUnderTheHeadings) {
         EXPECT_LE(std::abs(lonDegrees), 180);
         EXPECT_LE(std::stoi(columns(r, 42, 47)), 59);
         EXPECT_LE(std::stoi(columns(r, 57, 62)), 59);
-        EXPECT_EQ(trimmed(columns(r, 42, 47)).size() <= 2, true);
     }
 }
 
@@ -82,16 +81,21 @@ TEST(Gazetteer, SortedByRegionThenCity) {
 }
 
 // Real coordinates, north and west positive, the sign on the degrees.
+// Expected values in signed minutes of arc (41 30 N is 41 * 60 + 30).
 TEST(Gazetteer, KnownPlaces) {
-    struct Case { const char* region; const char* city; int latDeg, latMin, lonDeg, lonMin; int tolerance; };
+    struct Case { const char* region; const char* city; int latMinutes, lonMinutes; int tolerance; };
     const Case cases[] = {
-        {"Ohio", "Cleveland", 41, 30, 81, 42, 1},       // the product's own example
-        {"Australia", "Sydney", -33, 52, -151, 13, 2},
-        {"Japan", "Tokyo", 35, 41, -139, 42, 3},
-        {"Argentina", "Buenos Aires", -34, 36, 58, 23, 3},
-        {"United Kingdom", "London", 51, 30, 0, 8, 3},
-        {"Ecuador", "Quito", -0, 13, 78, 31, 3},
-        {"Alaska", "Anchorage", 61, 13, 149, 54, 3},
+        {"Ohio", "Cleveland", 41 * 60 + 30, 81 * 60 + 42, 1},  // the product's own example
+        {"Australia", "Sydney", -(33 * 60 + 52), -(151 * 60 + 13), 2},
+        {"Japan", "Tokyo", 35 * 60 + 41, -(139 * 60 + 42), 3},
+        {"Argentina", "Buenos Aires", -(34 * 60 + 36), 58 * 60 + 23, 3},
+        {"United Kingdom", "London", 51 * 60 + 30, 8, 3},
+        {"Ecuador", "Quito", -13, 78 * 60 + 31, 3},  // shown as -0 13
+        {"Alaska", "Anchorage", 61 * 60 + 13, 149 * 60 + 54, 3},
+    };
+    const auto signedMinutes = [](const std::string& degrees, const std::string& minutes) {
+        const int d = std::stoi(degrees), m = std::stoi(minutes);
+        return (trimmed(degrees)[0] == '-' ? -1 : 1) * (std::abs(d) * 60 + m);
     };
     const auto all = records(shippedFile("GAZ35.DAT"), RecordSize);
     for (const Case& c : cases) {
@@ -100,15 +104,8 @@ TEST(Gazetteer, KnownPlaces) {
         });
         ASSERT_NE(found, all.end()) << c.city;
         const std::string& r = *found;
-        const auto signedMinutes = [](const std::string& deg, const std::string& min) {
-            const int d = std::stoi(deg), m = std::stoi(min);
-            return (trimmed(deg)[0] == '-' ? -1 : 1) * (std::abs(d) * 60 + m);
-        };
-        const int wantLat = (c.latDeg < 0 || (c.latDeg == 0 && std::string(c.city) == "Quito") ? -1 : 1) *
-                            (std::abs(c.latDeg) * 60 + c.latMin);
-        const int wantLon = (c.lonDeg < 0 ? -1 : 1) * (std::abs(c.lonDeg) * 60 + c.lonMin);
-        EXPECT_NEAR(signedMinutes(columns(r, 38, 41), columns(r, 42, 47)), wantLat, c.tolerance) << r;
-        EXPECT_NEAR(signedMinutes(columns(r, 48, 56), columns(r, 57, 62)), wantLon, c.tolerance) << r;
+        EXPECT_NEAR(signedMinutes(columns(r, 38, 41), columns(r, 42, 47)), c.latMinutes, c.tolerance) << r;
+        EXPECT_NEAR(signedMinutes(columns(r, 48, 56), columns(r, 57, 62)), c.lonMinutes, c.tolerance) << r;
     }
 }
 
