@@ -11,11 +11,16 @@ namespace tellura {
 
 using PictureValue = std::variant<std::string_view, std::int16_t, int, float, double>;
 
+// The text a picture produces for the values, consumed left to right, one
+// per field. A number too wide for its field is written whole after a "%"
+// rather than cut; output ends at the first field left without a value; a
+// text value for a number field (or the reverse) throws invalid_argument.
 std::string formatPicture(std::string_view picture, std::initializer_list<PictureValue> values);
 
 // A number written without a picture: " " or "-", the digits, one blank.
 // Shortest form with at most 7 significant digits (16 for doubles), no
-// leading zero below 1.
+// leading zero below 1; exponent form (1E+07, 1.5D-05) when the digits would
+// need more places than that.
 std::string plainNumber(float value);
 std::string plainNumber(double value);
 std::string plainNumber(int value);

@@ -55,7 +55,11 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 
 // Reads both files from the current directory. `recompute` runs between the
 // two reads (the Sun and Moon evaluation). Stops with FatalStop on a missing
-// or malformed file.
+// or malformed file: one with no record, one that ends inside a record, a
+// field with text (or nothing) where a number belongs or a number its field
+// cannot hold, a count of places outside 0..10. The records keep their
+// previous contents when their file is refused. TLV35 comments shorter than
+// 15 characters are padded to 15.
 void loadPresentSettings(Edition edition, PresentSettings& settings,
                          HighlightedLocations& places,
                          const std::function<void()>& recompute);
@@ -65,7 +69,8 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
 void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places);
 
-// The text forms of the files, exposed for tests and tools.
+// The exact contents of the two files (lines end in CR LF), exposed for
+// tests and tools.
 std::string settingsRecord(Edition edition, const PresentSettings& settings);
 std::string highlightsText(Edition edition, const HighlightedLocations& places);
 
