@@ -122,6 +122,17 @@ TEST(CityTable, LookupAtAndAroundCentres) {
     for (const Case& c : cases) EXPECT_EQ(firstMatch(c.column, c.row), c.expected) << c.column << "," << c.row;
 }
 
+// No entry is hidden behind earlier ones: each is reported somewhere.
+TEST(CityTable, EveryCityIsReportedSomewhere) {
+    for (const CityTableEntry& e : cityTable) {
+        bool reported = false;
+        for (int row = e.rowFirst; row <= e.rowLast; ++row)
+            for (int column = e.columnFirst; column <= e.columnLast; ++column)
+                reported = reported || firstMatch(column, row) == e.name;
+        EXPECT_TRUE(reported) << e.name;
+    }
+}
+
 // Centres come from the places' real coordinates through the map geometry.
 TEST(CityTable, CentresStandOnTheirPlaces) {
     struct Case { const char* name; float lat; float lonWest; };
