@@ -28,12 +28,15 @@
 // - a field holding text (or nothing) where a number belongs, or a number
 //   outside what its field can hold (a 16-bit field above 32767, a single
 //   beyond its range, infinities);
-// - a highlighted-places count above 10 or below 0.
+// - a highlighted-places count above 10 or below 0, a comment longer than
+//   the 15 characters the screens have room for.
 // Nothing is changed in memory until a whole file has been read.
 
 namespace tellura {
 
 namespace {
+
+constexpr std::size_t maxCommentLength = 15;
 
 constexpr const char* dataFilesAdvice =
     " The installation's data files belong in the working directory the program is started "
@@ -179,7 +182,7 @@ void readRecord(FieldReader& in, Edition edition, PresentSettings& s) {
 }
 
 std::string commentAsStored(Edition edition, std::string comment) {
-    if (edition == Edition::VGA && comment.size() < 15) comment.resize(15, ' ');
+    if (edition == Edition::VGA && comment.size() < maxCommentLength) comment.resize(maxCommentLength, ' ');
     return comment;
 }
 
@@ -302,7 +305,11 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
         const std::string which = "place " + std::to_string(i + 1);
         place.latitude = in.single((which + " latitude").c_str());
         place.longitude = in.single((which + " longitude").c_str());
-        place.comment = commentAsStored(edition, in.field((which + " comment").c_str()));
+        std::string comment = in.field((which + " comment").c_str());
+        if (comment.size() > maxCommentLength)
+            in.fail(which + " has a comment of " + std::to_string(comment.size()) +
+                    " characters; comments hold at most 15.");
+        place.comment = commentAsStored(edition, std::move(comment));
     }
     places = loaded;
 }

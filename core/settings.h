@@ -57,9 +57,9 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 // two reads (the Sun and Moon evaluation). Stops with FatalStop on a missing
 // or malformed file: one with no record, one that ends inside a record, a
 // field with text (or nothing) where a number belongs or a number its field
-// cannot hold, a count of places outside 0..10. The records keep their
-// previous contents when their file is refused. TLV35 comments shorter than
-// 15 characters are padded to 15.
+// cannot hold, a count of places outside 0..10, a comment over 15
+// characters. The records keep their previous contents when their file is
+// refused. TLV35 comments shorter than 15 characters are padded to 15.
 void loadPresentSettings(Edition edition, PresentSettings& settings,
                          HighlightedLocations& places,
                          const std::function<void()>& recompute);

@@ -290,6 +290,8 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
          "ends before place 2 latitude"},
         {"entry cut short", "", good, "", "1\r\n1,2\r\n", "HLITEV35.DAT", "ends before place 1 comment"},
         {"text count", "", good, "", "TWO\r\n", "HLITEV35.DAT", "not a number"},
+        {"10,000-character comment", "", good, "", "1\r\n1,2,\"" + longLine + "\"\r\n", "HLITEV35.DAT",
+         "place 1 has a comment of 10000 characters"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("TLV35.DAT");
