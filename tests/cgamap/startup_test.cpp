@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/launcher/programs.h"
+#include "cga_fixture.h"
+#include "cgamap/geometry.h"
+#include "core/stop.h"
+
+namespace tellura::cgamap {
+namespace {
+
+using testing::CgaPc;
+using testing::countColour;
+using testing::expectGlyphs;
+using testing::ScratchDirectory;
+using testing::writeMapFile;
+
+std::string fileText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// TLC35 in a scratch directory with its settings, no places and a blank map.
+struct Tlc35Run {
+    ScratchDirectory directory;
+    HeadlessPc headless;
+    Tlc35Run() {
+        directory.write("TLC35.DAT", "5,41.5,81.7,41,30,81,42,0,0\r\n");
+        directory.write("HLITEC35.DAT", "0\r\n");
+        writeMapFile("MAPC35.DAT", [](int, int) { return 0; });
+        headless.setClock(1994, 6, 21, 12, 0, 10);
+        headless.setIdleAllowance(3);
+    }
+    Program run() { return runTlc35(headless.pc()); }
+    CgaScreen& cga() { return headless.pc().cga; }
+    TextConsole& console() { return headless.pc().console; }
+};
+
+TEST(Tlc35Flow, OpensOnTheLiveMap) {
+    Tlc35Run tlc;
+    EXPECT_EQ(tlc.run(), Program::None);   // the window closes while the map ticks
+    EXPECT_EQ(tlc.console().mode(), DisplayMode::Cga320);
+    expectGlyphs(tlc.cga(), 8, 27, "TIME", 2);
+    expectGlyphs(tlc.cga(), 0, 90, "+{1}41\x01" "30\x02", 3);
+    EXPECT_EQ(tlc.cga().pixel(30, 100), 2);   // the frame
+}
+
+TEST(Tlc35Flow, EscapeShowsTheMainMenuAndPRebuildsFromANewMapFile) {
+    Tlc35Run tlc;
+    tlc.headless.typeText("\x1b");
+    int starved = 0;
+    tlc.headless.onStarved = [&] {
+        if (starved++ > 0) throw WindowClosed();
+        // On the Main menu: a different picture, then P.
+        EXPECT_NE(tlc.headless.textRow(1).find("M A I N   M E N U"), std::string::npos);
+        writeMapFile("MAPC35.DAT", [](int x, int y) { return y == 150 && x >= 31 ? 2 : 0; });
+        tlc.headless.typeText("p");
+    };
+    tlc.run();
+    EXPECT_EQ(starved, 2);
+    EXPECT_EQ(tlc.console().mode(), DisplayMode::Cga320);
+    // The new picture's line, but where the terminator crossed it (the XOR
+    // that takes the terminator out takes those pixels too).
+    EXPECT_GE(countColour(tlc.cga(), 2, 31, 150, 318, 150), 318 - 31 + 1 - 4);
+}
+
+TEST(Tlc35Flow, QuitShowsTheExitScreenWaitsAndEndsInTextWithoutSaving) {
+    Tlc35Run tlc;
+    const std::string settingsBefore = fileText("TLC35.DAT");
+    tlc.headless.typeText("\x1bq");
+    int starved = 0;
+    tlc.headless.onStarved = [&] {
+        if (starved++ > 0) throw WindowClosed();
+        EXPECT_NE(tlc.headless.textRow(23).find("PRESS ANY KEY TO EXIT"), std::string::npos);
+        tlc.headless.typeText("x");
+    };
+    EXPECT_EQ(tlc.run(), Program::None);
+    EXPECT_EQ(starved, 1);
+    EXPECT_EQ(tlc.console().mode(), DisplayMode::Text25);
+    EXPECT_EQ(tlc.console().foreground(), 7);
+    EXPECT_EQ(tlc.console().background(), 0);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(tlc.headless.textRow(row).find_first_not_of(' '), std::string::npos) << row;
+    EXPECT_EQ(fileText("TLC35.DAT"), settingsBefore);
+}
+
+TEST(Tlc35Flow, ClosingTheWindowOnTheExitScreenEndsAtOnce) {
+    Tlc35Run tlc;
+    tlc.headless.typeText("\x1bq");
+    EXPECT_EQ(tlc.run(), Program::None);
+    EXPECT_NE(tlc.headless.textRow(23).find("PRESS ANY KEY TO EXIT"), std::string::npos);
+}
+
+TEST(Tlc35Flow, MissingMapFileStopsWithAMessage) {
+    Tlc35Run tlc;
+    std::filesystem::remove("MAPC35.DAT");
+    EXPECT_THROW(tlc.run(), FatalStop);
+}
+
+}  // namespace
+}  // namespace tellura::cgamap
