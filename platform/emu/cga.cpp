@@ -23,31 +23,36 @@ int EmuCga::toPixel(double v) {
 }
 
 void EmuCga::changed(int x0, int y0, int x1, int y1) {
-    if (!m_.showsMode(DisplayMode::Cga320)) return;
+    if (!m_.showsMode(DisplayMode::Cga320) || x1 < 0 || y1 < 0) return;
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     m_.markDirty(Rect{std::max(x0, 0), std::max(y0, 0), std::min(x1 + 1, int(Width)),
                       std::min(y1 + 1, int(Height))});
 }
 
+void EmuCga::changed(const ChangeBox& box) {
+    if (!box.empty()) changed(box.x0, box.y0, box.x1, box.y1);
+}
+
 void EmuCga::touch() { changed(0, 0, Width - 1, Height - 1); }
 
 void EmuCga::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
     std::fill(gaps_.begin(), gaps_.end(), 0);
     if (m_.showsMode(DisplayMode::Cga320)) {
         m_.console.clearCells();
         m_.console.locate(1, 1);
     }
+    if (std::all_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p == 0; })) return;
+    std::fill(pixels_.begin(), pixels_.end(), 0);
     touch();
 }
 
 void EmuCga::setPixel(double x, double y, int colour) {
-    const int px = toPixel(x), py = toPixel(y);
-    plot(px, py, colour);
+    ChangeBox box;
+    plotChanged(pixels_.data(), Width, Height, toPixel(x), toPixel(y), std::uint8_t(colour & 3), box);
     penX_ = x;
     penY_ = y;
-    changed(px, py, px, py);
+    changed(box);
 }
 
 void EmuCga::movePen(double x, double y, int colour) { setPixel(x, y, colour); }
@@ -60,10 +65,13 @@ int EmuCga::pixel(int x, int y) const {
 void EmuCga::line(double x1, double y1, double x2, double y2, int colour, std::uint16_t style) {
     const int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
     unsigned phase = 0;
-    rasterLine(px1, py1, px2, py2, style, phase, [&](int x, int y) { plot(x, y, colour); });
+    ChangeBox box;
+    const auto c = std::uint8_t(colour & 3);
+    rasterLine(px1, py1, px2, py2, style, phase,
+               [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, c, box); });
     penX_ = x2;
     penY_ = y2;
-    changed(px1, py1, px2, py2);
+    changed(box);
 }
 
 void EmuCga::lineFromPen(double x2, double y2, int colour, std::uint16_t style) {
@@ -72,10 +80,13 @@ void EmuCga::lineFromPen(double x2, double y2, int colour, std::uint16_t style) 
 
 void EmuCga::rectangle(double x1, double y1, double x2, double y2, int colour) {
     const int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
-    rasterBox(px1, py1, px2, py2, 0xFFFF, [&](int x, int y) { plot(x, y, colour); });
+    ChangeBox box;
+    const auto c = std::uint8_t(colour & 3);
+    rasterBox(px1, py1, px2, py2, 0xFFFF,
+              [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, c, box); });
     penX_ = x2;
     penY_ = y2;
-    changed(px1, py1, px2, py2);
+    changed(box);
 }
 
 void EmuCga::filledRectangle(double x1, double y1, double x2, double y2, int colour) {
@@ -89,32 +100,43 @@ void EmuCga::filledRectangle(double x1, double y1, double x2, double y2, int col
     px2 = std::min(px2, Width - 1);
     py2 = std::min(py2, Height - 1);
     if (px1 > px2 || py1 > py2) return;
-    for (int y = py1; y <= py2; ++y)
-        std::fill(pixels_.begin() + y * Width + px1, pixels_.begin() + y * Width + px2 + 1,
-                  std::uint8_t(colour & 3));
-    changed(px1, py1, px2, py2);
+    const auto c = std::uint8_t(colour & 3);
+    ChangeBox box;
+    for (int y = py1; y <= py2; ++y) {
+        std::uint8_t* row = &pixels_[y * Width];
+        for (int x = px1; x <= px2; ++x)
+            if (row[x] != c) {
+                box.add(px1, y);
+                box.add(px2, y);
+                std::fill(row + x, row + px2 + 1, c);
+                break;
+            }
+    }
+    changed(box);
 }
 
 void EmuCga::circle(double x, double y, double radius, int colour) {
     const int cx = toPixel(x), cy = toPixel(y);
+    const auto c = std::uint8_t(colour & 3);
+    ChangeBox box;
+    auto plot = [&](int px, int py) { plotChanged(pixels_.data(), Width, Height, px, py, c, box); };
     const double rx = std::fabs(radius), ry = rx * Aspect;
     // Walk both axes so that the outline has no gaps.
     for (int dx = -int(rx); dx <= int(rx); ++dx) {
         const double t = 1.0 - (dx / rx) * (dx / rx);
         const int dy = toPixel(ry * std::sqrt(t > 0 ? t : 0));
-        plot(cx + dx, cy - dy, colour);
-        plot(cx + dx, cy + dy, colour);
+        plot(cx + dx, cy - dy);
+        plot(cx + dx, cy + dy);
     }
     for (int dy = -int(ry); dy <= int(ry); ++dy) {
         const double t = 1.0 - (dy / ry) * (dy / ry);
         const int dx = toPixel(rx * std::sqrt(t > 0 ? t : 0));
-        plot(cx - dx, cy + dy, colour);
-        plot(cx + dx, cy + dy, colour);
+        plot(cx - dx, cy + dy);
+        plot(cx + dx, cy + dy);
     }
     penX_ = x;
     penY_ = y;
-    const int ex = int(rx) + 1, ey = int(ry) + 1;
-    changed(cx - ex, cy - ey, cx + ex, cy + ey);
+    changed(box);
 }
 
 void EmuCga::floodFill(double x, double y, int fillColour, int borderColour) {
@@ -140,6 +162,7 @@ void EmuCga::putXor(int x, int y, const ImageBlock& block) { put(x, y, block, tr
 void EmuCga::putOr(int x, int y, const ImageBlock& block) { put(x, y, block, false); }
 
 void EmuCga::loadMemory(std::size_t offset, const std::uint8_t* bytes, std::size_t length) {
+    ChangeBox box;
     for (std::size_t i = 0; i < length && offset + i < std::size_t(MemoryBytes); ++i) {
         const int address = int(offset + i);
         const int bank = address / BankBytes, within = address % BankBytes;
@@ -150,9 +173,15 @@ void EmuCga::loadMemory(std::size_t offset, const std::uint8_t* bytes, std::size
         }
         const int y = 2 * pair + bank, x = (within % RowBytes) * 4;
         std::uint8_t* p = &pixels_[y * Width + x];
-        for (int k = 0; k < 4; ++k) p[k] = (bytes[i] >> (6 - 2 * k)) & 3;
+        for (int k = 0; k < 4; ++k) {
+            const auto v = std::uint8_t((bytes[i] >> (6 - 2 * k)) & 3);
+            if (p[k] != v) {
+                p[k] = v;
+                box.add(x + k, y);
+            }
+        }
     }
-    touch();
+    changed(box);
 }
 
 std::vector<std::uint8_t> EmuCga::memory() const {
@@ -169,12 +198,13 @@ std::vector<std::uint8_t> EmuCga::memory() const {
 void EmuCga::drawGlyph(int row, int column, std::uint8_t ch) {
     if (row < 1 || row > 25 || column < 1 || column > 40) return;
     const int x0 = (column - 1) * 8, y0 = (row - 1) * 8;
+    ChangeBox box;
     for (int r = 0; r < 8; ++r) {
         const std::uint8_t bits = font8x8[ch][r];
-        std::uint8_t* p = &pixels_[(y0 + r) * Width + x0];
-        for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80 >> b)) ? 3 : 0;
+        for (int b = 0; b < 8; ++b)
+            plotChanged(pixels_.data(), Width, Height, x0 + b, y0 + r, (bits & (0x80 >> b)) ? 3 : 0, box);
     }
-    changed(x0, y0, x0 + 7, y0 + 7);
+    changed(box);
 }
 
 void EmuCga::scrollCells() {

@@ -47,8 +47,12 @@ void EmuConsole::clear() {
     } else if (mode_ == DisplayMode::Cga320) {
         m_.cga.clear();
     } else {
-        std::fill(cells_.begin(), cells_.end(), blank());
-        m_.markAllDirty();
+        const Cell b = blank();
+        if (std::any_of(cells_.begin(), cells_.end(),
+                        [&](const Cell& c) { return c.ch != b.ch || c.fg != b.fg || c.bg != b.bg; })) {
+            std::fill(cells_.begin(), cells_.end(), b);
+            m_.markAllDirty();
+        }
     }
     row_ = column_ = 1;
     wrapped_ = false;
@@ -60,15 +64,10 @@ void EmuConsole::locate(int row, int column) {
     row_ = std::clamp(row, 1, rows_);
     column_ = std::clamp(column, 1, columns_);
     wrapped_ = false;
-    if (caret_) m_.markDirty(Rect{0, 0, m_.displayWidth(), m_.displayHeight()});
 }
 
-void EmuConsole::showCursor(bool visible) {
-    if (visible == caret_) return;
-    caret_ = visible;
-    const int w = cellWidth(), h = cellHeight();
-    m_.markDirty(Rect{(cursorColumn() - 1) * w, (row_ - 1) * h, cursorColumn() * w, row_ * h});
-}
+// The window draws the blinking caret and keeps track of where it was.
+void EmuConsole::showCursor(bool visible) { caret_ = visible; }
 
 void EmuConsole::drawCell(int row, int column) {
     const Cell& c = cell(row, column);
@@ -101,9 +100,12 @@ void EmuConsole::putChar(std::uint8_t ch) {
         column_ = 1;
     }
     Cell& c = cells_[(row_ - 1) * columns_ + (column_ - 1)];
-    c = graphics(mode_) ? Cell{ch, std::uint8_t(mode_ == DisplayMode::Cga320 ? 3 : fg_), 0}
-                        : Cell{ch, std::uint8_t(fg_), std::uint8_t(bg_)};
-    drawCell(row_, column_);
+    const Cell now = graphics(mode_) ? Cell{ch, std::uint8_t(mode_ == DisplayMode::Cga320 ? 3 : fg_), 0}
+                                     : Cell{ch, std::uint8_t(fg_), std::uint8_t(bg_)};
+    const bool same = c.ch == now.ch && c.fg == now.fg && c.bg == now.bg;
+    c = now;
+    // Graphics cells always draw: the pixels may have been painted over.
+    if (!same || graphics(mode_)) drawCell(row_, column_);
     wrapped_ = false;
     if (column_ < columns_) {
         ++column_;
@@ -119,9 +121,7 @@ void EmuConsole::putChar(std::uint8_t ch) {
 }
 
 void EmuConsole::write(std::string_view text) {
-    const int oldRow = row_, oldColumn = cursorColumn();
     for (unsigned char ch : text) putChar(ch);
-    if (caret_ && (oldRow != row_ || oldColumn != cursorColumn())) m_.markAllDirty();
 }
 
 void EmuConsole::newLine() {
@@ -135,7 +135,6 @@ void EmuConsole::newLine() {
         scrollUp();
     }
     column_ = 1;
-    if (caret_) m_.markAllDirty();
 }
 
 void EmuConsole::tab(int column) {

@@ -79,6 +79,7 @@ void Machine::markDirty(Rect r) {
     r.x1 = std::min(r.x1, displayWidth());
     r.y1 = std::min(r.y1, displayHeight());
     if (r.empty()) return;
+    ++changes_;
     for (const Rect& d : dirty_)
         if (d.x0 <= r.x0 && d.y0 <= r.y0 && r.x1 <= d.x1 && r.y1 <= d.y1) return;
     // Merge with whatever it touches until nothing more does.
@@ -101,6 +102,7 @@ void Machine::markDirty(Rect r) {
 }
 
 void Machine::markAllDirty() {
+    ++changes_;
     dirty_.clear();
     dirty_.push_back(Rect{0, 0, displayWidth(), displayHeight()});
 }

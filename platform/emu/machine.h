@@ -22,6 +22,7 @@ struct Rect {
 };
 
 class Machine;
+struct ChangeBox;
 
 class Host {
 public:
@@ -155,10 +156,8 @@ public:
     void scrollCells();   // text scrolling in graphics mode: one cell row up
 
 private:
-    void plot(int x, int y, std::uint8_t a) {
-        if (unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height)) pixels_[y * Width + x] = a;
-    }
     void changed(int x0, int y0, int x1, int y1);   // inclusive corners, any order
+    void changed(const ChangeBox& box);
 
     Machine& m_;
     std::vector<std::uint8_t> pixels_;
@@ -199,10 +198,8 @@ public:
     static int toPixel(double v);
 
 private:
-    void plot(int x, int y, int c) {
-        if (unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height)) pixels_[y * Width + x] = std::uint8_t(c & 3);
-    }
     void changed(int x0, int y0, int x1, int y1);
+    void changed(const ChangeBox& box);
     void put(int x, int y, const ImageBlock& block, bool exclusive);
 
     Machine& m_;
@@ -300,6 +297,9 @@ public:
     void markDirty(Rect r);
     void markAllDirty();
     bool hasDirty() const { return !dirty_.empty(); }
+    // Counts the changes to what the screen shows; a poll that sees the
+    // same count as the last one knows the program is only waiting.
+    std::uint64_t changes() const { return changes_; }
     std::vector<Rect> takeDirty();
 
     // Renders a rectangle of the display as 0x00RRGGBB into out (pitch in
@@ -317,6 +317,7 @@ private:
     std::deque<InputEvent> input_;
     bool closed_ = false;
     std::vector<Rect> dirty_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace tellura::emu

@@ -21,8 +21,20 @@ EmuMouse::EmuMouse(Machine& machine) : m_(machine) {
 }
 
 Rect EmuMouse::cursorRect() const {
-    const int x0 = state_.x - hotX_, y0 = state_.y - hotY_;
-    return Rect{std::max(x0, 0), std::max(y0, 0), std::max(x0 + 16, 0), std::max(y0 + 16, 0)};
+    switch (m_.mode()) {
+    case DisplayMode::Vga640:
+    case DisplayMode::Cga320: {
+        // The driver counts CGA columns in steps of two.
+        const int x = m_.mode() == DisplayMode::Cga320 ? state_.x / 2 : state_.x;
+        const int x0 = x - hotX_, y0 = state_.y - hotY_;
+        return Rect{x0, y0, x0 + 16, y0 + 16};
+    }
+    default: {
+        // Text modes: the cell under the pointer, 8 driver units a cell.
+        const int h = m_.console.cellHeight(), column = state_.x / 8, row = state_.y / 8;
+        return Rect{column * 8, row * h, column * 8 + 8, row * h + h};
+    }
+    }
 }
 
 void EmuMouse::cursorChanged(const Rect& before) {

@@ -12,6 +12,28 @@
 
 namespace tellura::emu {
 
+// The bounding box of the pixels an operation really changed.
+struct ChangeBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;   // inclusive
+    void add(int x, int y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    bool empty() const { return x1 < x0; }
+};
+
+// Sets one pixel when it is on the screen and differs.
+inline void plotChanged(std::uint8_t* pixels, int width, int height, int x, int y, std::uint8_t v, ChangeBox& box) {
+    if (unsigned(x) >= unsigned(width) || unsigned(y) >= unsigned(height)) return;
+    std::uint8_t& p = pixels[y * width + x];
+    if (p != v) {
+        p = v;
+        box.add(x, y);
+    }
+}
+
 // Bresenham from the first point to the second; the style's bits (bit 15
 // first) decide pixel by pixel, continuing from `phase`.
 template <class Plot>
@@ -53,7 +75,7 @@ void rasterBox(int x1, int y1, int x2, int y2, std::uint16_t style, Plot plot) {
 
 // Every pixel 4-connected to the seed through pixels that are not the
 // border value takes the fill value; a seed on the border fills nothing.
-// Returns the rectangle that changed.
+// Returns the rectangle it covered, empty when nothing changed.
 inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, int width, int height,
                          int x, int y, std::uint8_t fill, std::uint8_t border) {
     Rect box{width, height, 0, 0};
@@ -69,6 +91,7 @@ inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, 
     struct Seed {
         int x, y;
     };
+    bool changed = false;
     std::vector<Seed> stack;
     stack.reserve(1024);
     stack.push_back({x, y});
@@ -80,6 +103,8 @@ inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, 
         std::uint8_t* row = pixels + s.y * width;
         while (left > 0 && open(left - 1, s.y)) --left;
         while (right < width - 1 && open(right + 1, s.y)) ++right;
+        if (!changed)
+            for (int px = left; px <= right; ++px) changed |= row[px] != fill;
         std::memset(row + left, fill, std::size_t(right - left + 1));
         if (track) std::memset(seen.data() + s.y * width + left, 1, std::size_t(right - left + 1));
         box.x0 = std::min(box.x0, left);
@@ -96,7 +121,7 @@ inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, 
             }
         }
     }
-    return box;
+    return changed ? box : Rect{};
 }
 
 // A rectangle of pixels (corners in any order); what lies off the screen
@@ -115,18 +140,25 @@ inline ImageBlock captureBlock(const std::uint8_t* pixels, int width, int height
 }
 
 // Combines a block into the screen with its top-left corner at (x, y);
-// the parts off the screen are dropped. Returns the rectangle changed.
+// the parts off the screen are dropped. Returns the rectangle really changed.
 template <class Combine>
 Rect putBlock(std::uint8_t* pixels, int width, int height, int x, int y, const ImageBlock& block, Combine combine) {
     const int bx0 = std::max(0, -x), by0 = std::max(0, -y);
     const int bx1 = std::min(block.width, width - x), by1 = std::min(block.height, height - y);
     if (bx0 >= bx1 || by0 >= by1 || block.pixels.size() < std::size_t(block.width) * block.height) return Rect{};
+    ChangeBox box;
     for (int by = by0; by < by1; ++by) {
         std::uint8_t* dst = pixels + (y + by) * width + x;
         const std::uint8_t* src = block.pixels.data() + std::size_t(by) * block.width;
-        for (int bx = bx0; bx < bx1; ++bx) dst[bx] = combine(dst[bx], src[bx]);
+        for (int bx = bx0; bx < bx1; ++bx) {
+            const std::uint8_t v = combine(dst[bx], src[bx]);
+            if (v != dst[bx]) {
+                dst[bx] = v;
+                box.add(x + bx, y + by);
+            }
+        }
     }
-    return Rect{x + bx0, y + by0, x + bx1, y + by1};
+    return box.empty() ? Rect{} : Rect{box.x0, box.y0, box.x1 + 1, box.y1 + 1};
 }
 
 }  // namespace tellura::emu

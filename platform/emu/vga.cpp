@@ -22,11 +22,15 @@ EmuVga::EmuVga(Machine& machine)
 }
 
 void EmuVga::changed(int x0, int y0, int x1, int y1) {
-    if (!m_.showsMode(DisplayMode::Vga640)) return;
+    if (!m_.showsMode(DisplayMode::Vga640) || x1 < 0 || y1 < 0) return;
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     m_.markDirty(Rect{std::max(x0, 0), std::max(y0, 0), std::min(x1 + 1, int(Width)),
                       std::min(y1 + 1, int(Height))});
+}
+
+void EmuVga::changed(const ChangeBox& box) {
+    if (!box.empty()) changed(box.x0, box.y0, box.x1, box.y1);
 }
 
 void EmuVga::touch() { changed(0, 0, Width - 1, Height - 1); }
@@ -38,8 +42,9 @@ void EmuVga::resetPalette() {
 }
 
 void EmuVga::clear() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
     if (m_.showsMode(DisplayMode::Vga640)) m_.console.clearCells();
+    if (std::all_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p == 0; })) return;
+    std::fill(pixels_.begin(), pixels_.end(), 0);
     touch();
 }
 
@@ -56,10 +61,11 @@ std::uint32_t EmuVga::palette(int attribute) const {
 }
 
 void EmuVga::setPixel(int x, int y, int attribute) {
-    plot(x, y, std::uint8_t(attribute & 15));
+    ChangeBox box;
+    plotChanged(pixels_.data(), Width, Height, x, y, std::uint8_t(attribute & 15), box);
     penX_ = x;
     penY_ = y;
-    changed(x, y, x, y);
+    changed(box);
 }
 
 int EmuVga::pixel(int x, int y) const {
@@ -70,10 +76,12 @@ int EmuVga::pixel(int x, int y) const {
 void EmuVga::line(int x1, int y1, int x2, int y2, int attribute, std::uint16_t style) {
     const auto a = std::uint8_t(attribute & 15);
     unsigned phase = 0;
-    rasterLine(x1, y1, x2, y2, style, phase, [&](int x, int y) { plot(x, y, a); });
+    ChangeBox box;
+    rasterLine(x1, y1, x2, y2, style, phase,
+               [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, a, box); });
     penX_ = x2;
     penY_ = y2;
-    changed(x1, y1, x2, y2);
+    changed(box);
 }
 
 void EmuVga::lineFromPen(int x2, int y2, int attribute, std::uint16_t style) {
@@ -86,10 +94,11 @@ void EmuVga::lineRelative(int dx, int dy, int attribute, std::uint16_t style) {
 
 void EmuVga::rectangle(int x1, int y1, int x2, int y2, int attribute, std::uint16_t style) {
     const auto a = std::uint8_t(attribute & 15);
-    rasterBox(x1, y1, x2, y2, style, [&](int x, int y) { plot(x, y, a); });
+    ChangeBox box;
+    rasterBox(x1, y1, x2, y2, style, [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, a, box); });
     penX_ = x2;
     penY_ = y2;
-    changed(x1, y1, x2, y2);
+    changed(box);
 }
 
 void EmuVga::filledRectangle(int x1, int y1, int x2, int y2, int attribute) {
@@ -102,10 +111,19 @@ void EmuVga::filledRectangle(int x1, int y1, int x2, int y2, int attribute) {
     x2 = std::min(x2, Width - 1);
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
-    for (int y = y1; y <= y2; ++y)
-        std::fill(pixels_.begin() + y * Width + x1, pixels_.begin() + y * Width + x2 + 1,
-                  std::uint8_t(attribute & 15));
-    changed(x1, y1, x2, y2);
+    const auto a = std::uint8_t(attribute & 15);
+    ChangeBox box;
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t* row = &pixels_[y * Width];
+        for (int x = x1; x <= x2; ++x)
+            if (row[x] != a) {
+                box.add(x1, y);
+                box.add(x2, y);
+                std::fill(row + x, row + x2 + 1, a);
+                break;
+            }
+    }
+    changed(box);
 }
 
 void EmuVga::floodFill(int x, int y, int fillAttribute, int borderAttribute) {
@@ -129,12 +147,13 @@ void EmuVga::drawGlyph(int row, int column, std::uint8_t ch, int attribute) {
     if (row < 1 || row > 30 || column < 1 || column > 80) return;
     const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
     const auto a = std::uint8_t(attribute & 15);
+    ChangeBox box;
     for (int r = 0; r < 16; ++r) {
         const std::uint8_t bits = font8x16[ch][r];
-        std::uint8_t* p = &pixels_[(y0 + r) * Width + x0];
-        for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80 >> b)) ? a : 0;
+        for (int b = 0; b < 8; ++b)
+            plotChanged(pixels_.data(), Width, Height, x0 + b, y0 + r, (bits & (0x80 >> b)) ? a : 0, box);
     }
-    changed(x0, y0, x0 + 7, y0 + 15);
+    changed(box);
 }
 
 void EmuVga::textAt(int row, int column, std::string_view text, int attribute) {
@@ -166,12 +185,16 @@ void EmuVga::writePlane(int plane, const Plane& in) {
     if (plane < 0 || plane > 3) return;
     const std::uint8_t keep = std::uint8_t(~(1u << plane) & 15);
     std::uint8_t* p = pixels_.data();
+    unsigned differ = 0;
     for (int i = 0; i < PlaneBytes; ++i, p += 8) {
         const unsigned byte = in[i];
-        for (int b = 0; b < 8; ++b)
-            p[b] = std::uint8_t((p[b] & keep) | (((byte >> (7 - b)) & 1) << plane));
+        for (int b = 0; b < 8; ++b) {
+            const auto v = std::uint8_t((p[b] & keep) | (((byte >> (7 - b)) & 1) << plane));
+            differ |= v ^ p[b];
+            p[b] = v;
+        }
     }
-    touch();
+    if (differ) touch();
 }
 
 }  // namespace tellura::emu

@@ -1,0 +1,68 @@
+#include "platform/emu/present.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tellura::emu {
+
+Rect pictureArea(int windowWidth, int windowHeight) {
+    int w = windowWidth, h = windowWidth * 3 / 4;
+    if (h > windowHeight) {
+        h = windowHeight;
+        w = windowHeight * 4 / 3;
+    }
+    const int x = (windowWidth - w) / 2, y = (windowHeight - h) / 2;
+    return Rect{x, y, x + w, y + h};
+}
+
+namespace {
+// First window offset whose source pixel is at or beyond s.
+int firstCovering(int s, int sourceSize, int areaSize) {
+    return int((std::int64_t(s) * areaSize + sourceSize - 1) / sourceSize);
+}
+}  // namespace
+
+Rect windowRect(const Rect& r, int displayWidth, int displayHeight, const Rect& area) {
+    const int aw = area.width(), ah = area.height();
+    return Rect{area.x0 + firstCovering(r.x0, displayWidth, aw), area.y0 + firstCovering(r.y0, displayHeight, ah),
+                area.x0 + firstCovering(r.x1, displayWidth, aw), area.y0 + firstCovering(r.y1, displayHeight, ah)};
+}
+
+Rect presentScaled(const Machine& machine, const Rect& area0, bool caret, std::uint32_t* frame, int pitch,
+                   const Rect& area, const PixelFormat& format, std::vector<std::uint32_t>& scratch) {
+    const int sw = machine.displayWidth(), sh = machine.displayHeight();
+    const Rect r{std::max(area0.x0, 0), std::max(area0.y0, 0), std::min(area0.x1, sw), std::min(area0.y1, sh)};
+    if (r.empty() || area.empty()) return Rect{};
+    const int rw = r.width();
+    scratch.resize(std::size_t(rw) * r.height());
+    machine.render(r, scratch.data(), rw, caret);
+    if (format.redShift != 16 || format.greenShift != 8 || format.blueShift != 0)
+        for (std::uint32_t& p : scratch)
+            p = ((p >> 16) & 0xFF) << format.redShift | ((p >> 8) & 0xFF) << format.greenShift |
+                (p & 0xFF) << format.blueShift;
+
+    const Rect out = windowRect(r, sw, sh, area);
+    const int aw = area.width(), ah = area.height();
+    // Source column of each window column, once per call.
+    static thread_local std::vector<int> columns;
+    columns.resize(std::size_t(out.width()));
+    for (int x = out.x0; x < out.x1; ++x)
+        columns[std::size_t(x - out.x0)] = int(std::int64_t(x - area.x0) * sw / aw) - r.x0;
+    int lastSource = -1;
+    const std::uint32_t* lastRow = nullptr;
+    for (int y = out.y0; y < out.y1; ++y) {
+        const int sy = int(std::int64_t(y - area.y0) * sh / ah);
+        std::uint32_t* dst = frame + std::size_t(y) * pitch + out.x0;
+        if (sy == lastSource && lastRow) {
+            std::memcpy(dst, lastRow, std::size_t(out.width()) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* src = scratch.data() + std::size_t(sy - r.y0) * rw;
+        for (int i = 0, n = out.width(); i < n; ++i) dst[i] = src[columns[std::size_t(i)]];
+        lastSource = sy;
+        lastRow = dst;
+    }
+    return out;
+}
+
+}  // namespace tellura::emu

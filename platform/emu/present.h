@@ -1,0 +1,28 @@
+// Scaling the emulated screen into a window: every mode fills the same 4:3
+// picture area, pixels stay crisp (nearest neighbour).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/emu/machine.h"
+
+namespace tellura::emu {
+
+// The largest 4:3 area centred in a window of the given size.
+Rect pictureArea(int windowWidth, int windowHeight);
+
+// The window pixels that show display rectangle r.
+Rect windowRect(const Rect& r, int displayWidth, int displayHeight, const Rect& area);
+
+struct PixelFormat {
+    int redShift = 16, greenShift = 8, blueShift = 0;   // 32-bit pixels
+};
+
+// Renders display rectangle r of the machine (palette applied) and writes
+// it scaled into a 32-bit frame (pitch in pixels) whose picture lies at
+// `area`. Returns the window rectangle written. `scratch` is reused.
+Rect presentScaled(const Machine& machine, const Rect& r, bool caret, std::uint32_t* frame, int pitch,
+                   const Rect& area, const PixelFormat& format, std::vector<std::uint32_t>& scratch);
+
+}  // namespace tellura::emu

@@ -1,0 +1,299 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "apps/launcher/programs.h"
+#include "platform/emu/cp437.h"
+#include "platform/emu/machine.h"
+#include "platform/emu/present.h"
+
+namespace tellura {
+
+namespace {
+
+constexpr Uint32 BlinkMs = 266;        // caret half period
+constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
+
+class Window final : public emu::Host {
+public:
+    explicit Window(emu::Machine& machine) : m_(machine) {}
+    ~Window() override {
+        if (audio_) SDL_CloseAudioDevice(audio_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool open() {
+        int w = 1280, h = 960;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while ((w > usable.w || h > usable.h) && w > 640) {
+                w -= 320;
+                h -= 240;
+            }
+        }
+        window_ = SDL_CreateWindow("TELLURA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_) return false;
+        SDL_SetWindowMinimumSize(window_, 320, 240);
+        stale_ = true;
+        return true;
+    }
+
+    void poll(emu::Machine& m) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        present(m);
+    }
+
+    void idle(emu::Machine& m) override {
+        // A program that changed the screen since its last poll is working
+        // (drawing a table row by row): let it go on at once.
+        if (m.changes() != seenChanges_) {
+            seenChanges_ = m.changes();
+            return;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeoutMs(m))) {
+            handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+        }
+        closeFinishedTone();
+        present(m);
+        seenChanges_ = m.changes();
+    }
+
+    void beep(emu::Machine&) override {
+        if (!openAudio()) return;
+        const int samples = SampleRate * ToneMs / 1000, half = SampleRate / ToneHz / 2;
+        std::vector<Sint16> tone(static_cast<std::size_t>(samples));
+        for (int i = 0; i < samples; ++i) tone[std::size_t(i)] = Sint16((i / half) % 2 ? 2500 : -2500);
+        SDL_QueueAudio(audio_, tone.data(), Uint32(tone.size() * sizeof(Sint16)));
+        SDL_PauseAudioDevice(audio_, 0);
+        toneEnd_ = std::max(toneEnd_, SDL_GetTicks()) + ToneMs;
+    }
+
+private:
+    // Until the clock's next second, the caret's next blink, or the end of
+    // a tone, whichever comes first.
+    int timeoutMs(emu::Machine& m) {
+        const double s = m.clock.now().seconds;
+        int ms = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
+        if (m.console.caretVisible()) {
+            const Uint32 now = SDL_GetTicks();
+            ms = std::min(ms, int(BlinkMs - now % BlinkMs) + 1);
+        }
+        if (audio_) ms = std::min(ms, 50);
+        return std::clamp(ms, 1, 1002);
+    }
+
+    bool openAudio() {
+        if (audio_) return true;
+        if (audioFailed_) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, got{};
+            want.freq = SampleRate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        }
+        if (!audio_) {
+            // No sound device is no reason to stop: beeps stay silent.
+            std::fprintf(stderr, "TELLURA: no sound (%s)\n", SDL_GetError());
+            audioFailed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // An open audio device keeps a thread busy: close it after the tone.
+    void closeFinishedTone() {
+        if (audio_ && SDL_GetQueuedAudioSize(audio_) == 0 && SDL_GetTicks() > toneEnd_ + 100) {
+            SDL_CloseAudioDevice(audio_);
+            audio_ = 0;
+        }
+    }
+
+    void toggleFullscreen() {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        stale_ = true;
+    }
+
+    void key(const std::string& k) { m_.pushKey(k); }
+    void extended(char scan) { m_.pushKey(std::string{'\0', scan}); }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            m_.close();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_.close();
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+                stale_ = true;
+            break;
+        case SDL_TEXTINPUT:
+            for (char c : emu::utf8ToCp437(e.text.text)) key(std::string(1, c));
+            break;
+        case SDL_KEYDOWN: keyDown(e.key.keysym); break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: pointer(); break;
+        default: break;
+        }
+    }
+
+    void keyDown(const SDL_Keysym& k) {
+        const bool alt = k.mod & KMOD_ALT;
+        const bool numLock = k.mod & KMOD_NUM;
+        switch (k.sym) {
+        case SDLK_F11: toggleFullscreen(); return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (alt) toggleFullscreen();
+            else key(std::string(1, key::Enter));
+            return;
+        case SDLK_ESCAPE: key(std::string(1, key::Escape)); return;
+        case SDLK_BACKSPACE: key(std::string(1, key::Backspace)); return;
+        case SDLK_TAB: key("\t"); return;
+        case SDLK_UP: extended(scan::Up); return;
+        case SDLK_DOWN: extended(scan::Down); return;
+        case SDLK_LEFT: extended(scan::Left); return;
+        case SDLK_RIGHT: extended(scan::Right); return;
+        case SDLK_HOME: extended(scan::Home); return;
+        case SDLK_END: extended(scan::End); return;
+        case SDLK_PAGEUP: extended(scan::PgUp); return;
+        case SDLK_PAGEDOWN: extended(scan::PgDn); return;
+        default: break;
+        }
+        if (numLock) return;   // the keypad digits come as text
+        switch (k.sym) {
+        case SDLK_KP_8: extended(scan::Up); break;
+        case SDLK_KP_2: extended(scan::Down); break;
+        case SDLK_KP_4: extended(scan::Left); break;
+        case SDLK_KP_6: extended(scan::Right); break;
+        case SDLK_KP_7: extended(scan::Home); break;
+        case SDLK_KP_1: extended(scan::End); break;
+        case SDLK_KP_9: extended(scan::PgUp); break;
+        case SDLK_KP_3: extended(scan::PgDn); break;
+        default: break;
+        }
+    }
+
+    // The pointer in the driver's units: VGA pixels; 640 x 8-per-row in text
+    // modes and 640 x 200 for CGA, as the driver counts them.
+    void pointer() {
+        int wx, wy;
+        const Uint32 b = SDL_GetMouseState(&wx, &wy);
+        if (area_.empty()) return;
+        const int height = m_.mode() == DisplayMode::Vga640   ? 480
+                           : m_.mode() == DisplayMode::Cga320 ? 200
+                                                              : m_.console.rows() * 8;
+        const int x = std::clamp(int(std::int64_t(wx - area_.x0) * 640 / area_.width()), 0, 639);
+        const int y = std::clamp(int(std::int64_t(wy - area_.y0) * height / area_.height()), 0, height - 1);
+        const int buttons = ((b & SDL_BUTTON_LMASK) ? 1 : 0) | ((b & SDL_BUTTON_RMASK) ? 2 : 0);
+        m_.mouse.moveTo(x, y, buttons);
+    }
+
+    emu::Rect caretCell(const emu::Machine& m) const {
+        const int w = 8, h = m.console.cellHeight();
+        const int c = m.console.cursorColumn(), r = m.console.cursorRow();
+        return emu::Rect{(c - 1) * w, (r - 1) * h, c * w, r * h};
+    }
+
+    void present(emu::Machine& m) {
+        if (stale_) {
+            surface_ = SDL_GetWindowSurface(window_);
+            if (!surface_) return;
+            SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+            area_ = emu::pictureArea(surface_->w, surface_->h);
+            format_ = emu::PixelFormat{surface_->format->Rshift, surface_->format->Gshift,
+                                       surface_->format->Bshift};
+            m.markAllDirty();
+            seenChanges_ = m.changes();
+        }
+        if (!surface_ || surface_->format->BytesPerPixel != 4) return;
+
+        std::vector<emu::Rect> rects = m.takeDirty();
+        // The caret blinks by itself; its cell is redrawn when it changes.
+        const bool caretOn = m.console.caretVisible() && (SDL_GetTicks() / BlinkMs) % 2 == 0;
+        const emu::Rect cell = caretCell(m);
+        if (caretOn != caretWasOn_ || (caretOn && (cell.x0 != caretWas_.x0 || cell.y0 != caretWas_.y0))) {
+            rects.push_back(caretWas_);
+            rects.push_back(cell);
+        }
+        caretWasOn_ = caretOn;
+        caretWas_ = cell;
+        // The pointer of the desktop gives way to the driver's own.
+        const bool own = m.mouse.cursorVisible() && m.mouse.present();
+        if (own != ownPointer_) {
+            SDL_ShowCursor(own ? SDL_DISABLE : SDL_ENABLE);
+            ownPointer_ = own;
+        }
+        if (rects.empty() && !stale_) return;
+
+        if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+        std::vector<SDL_Rect> updated;
+        for (const emu::Rect& r : rects) {
+            const emu::Rect out = emu::presentScaled(m, r, caretOn, static_cast<std::uint32_t*>(surface_->pixels),
+                                                     surface_->pitch / 4, area_, format_, scratch_);
+            if (!out.empty()) updated.push_back(SDL_Rect{out.x0, out.y0, out.width(), out.height()});
+        }
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        if (stale_) SDL_UpdateWindowSurface(window_);
+        else if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
+        stale_ = false;
+    }
+
+    emu::Machine& m_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool stale_ = true;
+    emu::Rect area_;
+    emu::PixelFormat format_;
+    std::vector<std::uint32_t> scratch_;
+    std::uint64_t seenChanges_ = ~std::uint64_t(0);
+    bool caretWasOn_ = false;
+    emu::Rect caretWas_;
+    bool ownPointer_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioFailed_ = false;
+    Uint32 toneEnd_ = 0;
+};
+
+}  // namespace
+
+int runInWindow(Program first) {
+    // A plain framebuffer: the accelerated path uploads the whole surface
+    // for every update and costs CPU even when idle.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "TELLURA: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    int status = 1;
+    {
+        emu::Machine machine;
+        machine.clock.useReal();
+        Window window(machine);
+        if (!window.open()) {
+            std::fprintf(stderr, "TELLURA: cannot open a window: %s\n", SDL_GetError());
+        } else {
+            machine.setHost(&window);
+            SDL_StartTextInput();
+            status = launch(machine.pc(), first);
+            machine.setHost(nullptr);
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace tellura
