@@ -243,6 +243,24 @@ TEST_F(SettingsFiles, CommentsKeepTheirBlanksAndStrayQuotes) {
     EXPECT_EQ(p.entries[0].comment, "  CAIRO  ");
     EXPECT_EQ(p.entries[1].comment, "6\" RULER");
     EXPECT_EQ(p.entries[2].comment, "PLAIN TEXT");
+
+    // Quotes typed into comments survive a save and load.
+    HighlightedLocations quoted;
+    quoted.count = 3;
+    quoted.entries[0].comment = "\"HOME\"";
+    quoted.entries[1].comment = "\"";
+    quoted.entries[2].comment = "5' 6\" ROCK";
+    for (Edition edition : {Edition::VGA, Edition::CGA}) {
+        savePresentSettings(edition, s, quoted);
+        HighlightedLocations back;
+        loadPresentSettings(edition, s, back, {});
+        ASSERT_EQ(back.count, 3);
+        for (int i = 0; i < 3; ++i) {
+            std::string expected = quoted.entries[static_cast<std::size_t>(i)].comment;
+            if (edition == Edition::VGA) expected.resize(15, ' ');
+            EXPECT_EQ(back.entries[static_cast<std::size_t>(i)].comment, expected) << i;
+        }
+    }
 }
 
 // Damaged or missing files stop loading with a message naming the file and
