@@ -1,0 +1,427 @@
+// TLV35 run whole on the headless PC: start-up and resume, the loop's
+// timing, the map keys, the mouse, the hand-overs and the quit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "apps/launcher/programs.h"
+#include "core/settings.h"
+#include "core/stop.h"
+#include "fixture.h"
+#include "vgamap/startup.h"
+
+namespace tellura::vgamap {
+namespace {
+
+// Counts the map builds (each switches to the 640 x 480 mode).
+class CountingConsole : public TextConsole {
+public:
+    explicit CountingConsole(TextConsole& inner) : inner_(inner) {}
+    int graphicsModes = 0;
+
+    void setMode(DisplayMode mode) override {
+        if (mode == DisplayMode::Vga640) ++graphicsModes;
+        inner_.setMode(mode);
+    }
+    DisplayMode mode() const override { return inner_.mode(); }
+    int rows() const override { return inner_.rows(); }
+    int columns() const override { return inner_.columns(); }
+    void setColour(int f, int b) override { inner_.setColour(f, b); }
+    int foreground() const override { return inner_.foreground(); }
+    int background() const override { return inner_.background(); }
+    void clear() override { inner_.clear(); }
+    void locate(int r, int c) override { inner_.locate(r, c); }
+    void locateRow(int r) override { inner_.locateRow(r); }
+    int cursorRow() const override { return inner_.cursorRow(); }
+    int cursorColumn() const override { return inner_.cursorColumn(); }
+    void showCursor(bool v) override { inner_.showCursor(v); }
+    void write(std::string_view t) override { inner_.write(t); }
+    void newLine() override { inner_.newLine(); }
+    void tab(int c) override { inner_.tab(c); }
+    unsigned char charAt(int r, int c) const override { return inner_.charAt(r, c); }
+    std::pair<int, int> coloursAt(int r, int c) const override { return inner_.coloursAt(r, c); }
+    std::string inkey() override { return inner_.inkey(); }
+    void beep() override { inner_.beep(); }
+
+private:
+    TextConsole& inner_;
+};
+
+// Counts driver resets (the timed redraws reset the driver first).
+class CountingMouse : public MouseDriver {
+public:
+    explicit CountingMouse(MouseDriver& inner) : inner_(inner) {}
+    int resets = 0;
+
+    bool present() const override { return inner_.present(); }
+    void reset() override {
+        ++resets;
+        inner_.reset();
+    }
+    void showCursor() override { inner_.showCursor(); }
+    void hideCursor() override { inner_.hideCursor(); }
+    MouseState state() override { return inner_.state(); }
+    void setPosition(int x, int y) override { inner_.setPosition(x, y); }
+    void setHorizontalLimits(int a, int b) override { inner_.setHorizontalLimits(a, b); }
+    void setVerticalLimits(int a, int b) override { inner_.setVerticalLimits(a, b); }
+    void setCursorShape(int x, int y, const std::array<std::uint16_t, 32>& m) override {
+        inner_.setCursorShape(x, y, m);
+    }
+    void setMotionRatio(int h, int v) override { inner_.setMotionRatio(h, v); }
+
+private:
+    MouseDriver& inner_;
+};
+
+PresentSettings cleveland() {
+    PresentSettings s;
+    s.timeZone = 5;
+    s.latitude = 41.5f;
+    s.longitude = 81.7f;
+    s.latDegrees = 41;
+    s.latMinutes = 30;
+    s.lonDegrees = 81;
+    s.lonMinutes = 42;
+    return s;
+}
+
+class ProgramTest : public vgamaptest::MapTest {
+protected:
+    ProgramTest()
+        : console(headless.pc().console),
+          mouse(headless.pc().mouse),
+          machine{console, headless.pc().vga, headless.pc().cga, mouse, headless.pc().clock} {
+        headless.setMousePresent(false);
+        headless.setIdleAllowance(1.0);
+        headless.onStarved = [this] {
+            if (step >= steps.size()) throw WindowClosed();
+            steps[step++]();
+        };
+        writeSettings(cleveland());
+        // Clear of the timed redraws for the length of every script.
+        headless.setClock(1994, 6, 21, 12, 1, 10);
+    }
+
+    void writeSettings(const PresentSettings& s) { writeFile("TLV35.DAT", settingsRecord(Edition::VGA, s)); }
+    PresentSettings savedSettings() {
+        PresentSettings s;
+        HighlightedLocations places;
+        loadPresentSettings(Edition::VGA, s, places, [] {});
+        return s;
+    }
+    // Each step runs after a second with no input; when they are used up
+    // the window is closed.
+    void script(std::vector<std::function<void()>> s) {
+        steps = std::move(s);
+        step = 0;
+    }
+    Program run() { return runTlv35(machine); }
+
+    bool paletteBlack() {
+        for (int a = 0; a < 16; ++a)
+            if (vga().palette(a) != 0) return false;
+        return true;
+    }
+    bool liveMap() {
+        return pc().console.mode() == DisplayMode::Vga640 && !paletteBlack() && cells(13, 1, 4) == "LAT:";
+    }
+    ImageBlock noticeArea() { return vga().capture(34 * 8, 9 * 16, 53 * 8, 11 * 16 - 1); }
+
+    CountingConsole console;
+    CountingMouse mouse;
+    Pc machine;
+    std::vector<std::function<void()>> steps;
+    std::size_t step = 0;
+};
+
+TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
+    struct Case {
+        const char* target;
+        int row, column;
+        const char* title;   // nullptr: the live map
+    } cases[] = {
+        {"MAIN", 1, 33, "M A I N   M E N U"}, {"CHANGE", 1, 31, "C H A N G E    M E N U"},
+        {"NONE", 0, 0, nullptr},              {"", 0, 0, nullptr},
+        {"MAP", 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        PresentSettings s = cleveland();
+        s.returnTarget = c.target;
+        writeSettings(s);
+        console.graphicsModes = 0;
+        bool checked = false;
+        script({[&] {
+            if (c.title) {
+                EXPECT_EQ(pc().console.mode(), DisplayMode::Text25) << c.target;
+                EXPECT_EQ(cells(c.row, c.column, int(strlen(c.title))), c.title) << c.target;
+                EXPECT_TRUE(paletteBlack()) << "the map was built unseen";
+            } else {
+                EXPECT_TRUE(liveMap()) << c.target;
+            }
+            EXPECT_EQ(console.graphicsModes, 1) << c.target;
+            checked = true;
+        }});
+        EXPECT_EQ(run(), Program::None);
+        EXPECT_TRUE(checked) << c.target;
+    }
+}
+
+TEST_F(ProgramTest, TimedRedrawsAndRebuilds) {
+    struct Case {
+        int hour, minute;
+        double second, seconds;   // start and length of the run
+        int builds, redraws;
+    } cases[] = {
+        {12, 4, 50, 20, 1, 1},   {12, 2, 20, 20, 1, 1},  {12, 7, 20, 20, 1, 1},  {12, 9, 55, 10, 1, 1},
+        {12, 12, 29, 3, 1, 1},   {12, 3, 20, 20, 1, 0},  {12, 1, 0, 50, 1, 0},   {12, 6, 0, 50, 1, 0},
+        {12, 59, 50, 20, 2, 0},  {12, 0, 0, 3, 2, 0},    {23, 59, 59.9, 3, 2, 0},
+        // Started within second 1 of minute 15: one redraw, not one a poll.
+        {12, 15, 1.5, 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        headless.setClock(1994, 6, 21, c.hour, c.minute, c.second);
+        headless.setIdleAllowance(c.seconds);
+        console.graphicsModes = 0;
+        mouse.resets = 0;
+        script({});
+        run();
+        std::string at = std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second);
+        EXPECT_EQ(console.graphicsModes, c.builds) << at;
+        EXPECT_EQ(mouse.resets - 1, c.redraws) << at << " (the quit resets once)";
+    }
+}
+
+TEST_F(ProgramTest, PanelClockTicksOnEverySecond) {
+    headless.setClock(1994, 6, 21, 19, 4, 7.5);
+    script({[&] { EXPECT_EQ(cells(21, 1, 8), "07:04:08"); },
+            [&] {
+                EXPECT_EQ(cells(21, 1, 8), "07:04:09");
+                EXPECT_EQ(cells(24, 1, 8), "00:04:09");
+            }});
+    run();
+    EXPECT_EQ(step, 2u);
+}
+
+TEST_F(ProgramTest, BrightnessStaysWithinItsLimits) {
+    struct Case {
+        int start;
+        char scan;
+        int saved;
+    } cases[] = {{15, scan::Up, 15}, {1, scan::Down, 1}, {8, scan::Up, 9}, {8, scan::Down, 7}};
+    for (const Case& c : cases) {
+        PresentSettings s = cleveland();
+        s.brightness = std::int16_t(c.start);
+        writeSettings(s);
+        std::uint32_t before = 0;
+        script({[&] {
+                    before = vga().palette(9);
+                    headless.pressExtended(c.scan);
+                },
+                [&] {
+                    if (c.saved == c.start) EXPECT_EQ(vga().palette(9), before);
+                    else EXPECT_NE(vga().palette(9), before);
+                }});
+        run();
+        EXPECT_EQ(savedSettings().brightness, c.saved) << c.start;
+    }
+}
+
+TEST_F(ProgramTest, OptionKeysReachTheFileAtTheNextSave) {
+    script({[&] { headless.typeText("tAc3"); },
+            [&] {
+                EXPECT_TRUE(liveMap());
+                EXPECT_EQ(cells(27, 1, 8), "national");
+                EXPECT_EQ(console.graphicsModes, 2) << "a new map is a new build";
+            }});
+    run();
+    PresentSettings s = savedSettings();
+    EXPECT_EQ(s.showZoneLines, 1);
+    EXPECT_EQ(s.showAnalemma, 1);
+    EXPECT_EQ(s.showCities, 1);
+    EXPECT_EQ(s.mapNumber, 3);
+}
+
+TEST_F(ProgramTest, ElevationChartOnlyFromMapOne) {
+    for (int map : {2, 3}) {
+        PresentSettings s = cleveland();
+        s.mapNumber = std::int16_t(map);
+        writeSettings(s);
+        script({[&] { headless.typeText("E"); }, [&] { EXPECT_TRUE(liveMap()) << map; }});
+        EXPECT_EQ(run(), Program::None) << map;
+        EXPECT_EQ(step, 2u);
+    }
+    writeSettings(cleveland());
+    script({[&] { headless.typeText("e"); }});
+    EXPECT_EQ(run(), Program::TINTCARD);
+    EXPECT_EQ(savedSettings().returnTarget, "NONE");
+    EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640) << "the chart draws on the map's screen";
+}
+
+TEST_F(ProgramTest, ElevationChartRoundTripReturnsToTheLiveMap) {
+    bool back = false;
+    script({[&] { headless.typeText("E"); },
+            [&] {
+                EXPECT_EQ(headless.textRow(25).substr(22, 34), "ELEVATION MAP (#1) COLOR KEY CHART");
+                headless.typeText("x");
+            },
+            [&] {
+                EXPECT_TRUE(liveMap());
+                EXPECT_EQ(console.graphicsModes, 2);
+                back = true;
+            }});
+    EXPECT_EQ(launch(machine, Program::TLV35), 0);
+    EXPECT_TRUE(back);
+}
+
+TEST_F(ProgramTest, OptionsPanelUntilTheNextRedraw) {
+    script({[&] { headless.typeText("m"); },
+            [&] {
+                EXPECT_EQ(cells(18, 10, 21), "      MAP OPTION KEYS");
+                EXPECT_EQ(cells(21, 10, 22), "1 - Map #1 (elevation)");
+                EXPECT_EQ(cells(24, 39, 24), "To change local position");
+                EXPECT_EQ(vga().pixel(66, 300), 15);
+                EXPECT_EQ(cells(21, 1, 3), "12:") << "the clock keeps ticking";
+                headless.typeText("M");
+            },
+            [&] { EXPECT_NE(vga().pixel(66, 300), 15); }});
+    run();
+    EXPECT_EQ(step, 3u);
+}
+
+TEST_F(ProgramTest, WithoutADriverLShowsTheNoticeAndRedraws) {
+    ImageBlock plain;
+    int beeps = 0;
+    script({[&] {
+                plain = noticeArea();
+                beeps = headless.beeps();
+                headless.typeText("L");
+            },
+            [&] {
+                EXPECT_EQ(cells(10, 35, 18), "  MOUSE REQUIRED -");
+                EXPECT_EQ(cells(11, 35, 19), "DRIVER NOT DETECTED");
+                EXPECT_NE(noticeArea().pixels, plain.pixels);
+                EXPECT_EQ(headless.beeps(), beeps + 1);
+            },
+            [&] { EXPECT_NE(noticeArea().pixels, plain.pixels) << "still up after 2 s"; },
+            [&] { EXPECT_EQ(noticeArea().pixels, plain.pixels) << "map drawn again after 2.5 s"; }});
+    run();
+    EXPECT_EQ(step, 4u);
+    EXPECT_EQ(savedSettings().mouseReadout, 0);
+}
+
+TEST_F(ProgramTest, NoDriverForcesTheReadoutOffInTheFile) {
+    PresentSettings s = cleveland();
+    s.mouseReadout = 1;
+    writeSettings(s);
+    script({});
+    run();
+    EXPECT_EQ(savedSettings().mouseReadout, 0);
+}
+
+class MouseProgramTest : public ProgramTest {
+protected:
+    MouseProgramTest() {
+        headless.setMousePresent(true);
+        PresentSettings s = cleveland();
+        s.mouseReadout = 1;
+        writeSettings(s);
+    }
+};
+
+TEST_F(MouseProgramTest, ReadoutShowsPositionUnderTheCursor) {
+    script({[&] { headless.moveMouse(300, 200, 0); },
+            [&] {
+                EXPECT_EQ(cells(27, 67, 6), " Lat: ");
+                EXPECT_EQ(cells(28, 67, 6), " Lon: ");
+                EXPECT_EQ(cells(28, 73, 6), "+106 5");   // 106.875 W at 17:00 UT
+                EXPECT_EQ(pc().console.coloursAt(27, 68).first, 8);
+            }});
+    run();
+    EXPECT_EQ(step, 2u);
+}
+
+TEST_F(MouseProgramTest, RelocationAnsweredNoKeepsThePosition) {
+    std::string before = readFile("TLV35.DAT");
+    script({[&] { headless.moveMouse(300, 200, 3); },
+            [&] {
+                EXPECT_EQ(cells(10, 22, 38), "DO YOU REALLY WANT TO CHANGE LAT/LONG?");
+                EXPECT_EQ(cells(12, 31, 17), "Old Lat:   +41,30");
+                EXPECT_EQ(cells(22, 35, 8), "Y or N ?");
+                headless.moveMouse(300, 200, 0);
+                headless.typeText("qn");   // other keys are ignored
+            },
+            [&] {
+                EXPECT_TRUE(liveMap());
+                EXPECT_EQ(readFile("TLV35.DAT"), before) << "nothing saved";
+                EXPECT_EQ(cells(14, 1, 7), " +41 30");
+            }});
+    run();
+    EXPECT_EQ(step, 3u);
+}
+
+TEST_F(MouseProgramTest, RelocationAnsweredYesMovesFindsTheZoneAndSaves) {
+    script({[&] { headless.moveMouse(300, 200, 3); },
+            [&] {
+                headless.moveMouse(300, 200, 0);
+                headless.typeText("y");
+            },
+            [&] {
+                EXPECT_TRUE(liveMap());
+                PresentSettings s = savedSettings();
+                EXPECT_NEAR(s.longitude, 106.875f, 1e-3);
+                EXPECT_EQ(s.lonDegrees, 106);
+                EXPECT_EQ(s.lonMinutes, 53);
+                EXPECT_GT(s.latitude, 25);
+                EXPECT_LT(s.latitude, 45);
+                EXPECT_EQ(s.latDegrees, std::floor(s.latitude));
+                EXPECT_EQ(s.timeZone, 7) << "mountain time";
+                EXPECT_EQ(cells(16, 1, 7), "+106 53");
+            }});
+    run();
+    EXPECT_EQ(step, 3u);
+}
+
+TEST_F(ProgramTest, QuitRemovesExactlyTheTemporaryFiles) {
+    for (const char* name : temporaryFiles) writeFile(name, "old");
+    writeFile("TEMPMAP.TXT", "keep");
+    auto listing = [] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto before = listing();
+    script({[&] {
+                EXPECT_EQ(listing(), before) << "the map writes no files while it runs";
+                headless.typeText(std::string(1, key::Escape));
+            },
+            [&] { headless.typeText("q"); },
+            [&] {
+                EXPECT_EQ(cells(23, 31, 21), "PRESS ANY KEY TO EXIT");
+                headless.typeText(" ");
+            }});
+    EXPECT_EQ(run(), Program::None);
+    EXPECT_EQ(step, 3u);
+    for (const char* name : temporaryFiles) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    EXPECT_TRUE(std::filesystem::exists("TEMPMAP.TXT"));
+    EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
+    EXPECT_EQ(pc().console.foreground(), 7);
+    EXPECT_EQ(pc().console.background(), 0);
+    EXPECT_EQ(cells(23, 31, 5), "     ") << "screen cleared";
+}
+
+TEST_F(ProgramTest, ClosedWindowRunsTheQuitPathWithoutAKey) {
+    writeFile("VVTERM.INT", "old");
+    script({[&] { headless.typeText("A"); }});
+    EXPECT_EQ(run(), Program::None);
+    EXPECT_EQ(savedSettings().showAnalemma, 1);
+    EXPECT_FALSE(std::filesystem::exists("VVTERM.INT"));
+    EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
