@@ -146,7 +146,11 @@ TEST_F(HighlightsTest, OverlongCommentIsAskedAgainWithoutThePosition) {
 }
 
 TEST_F(HighlightsTest, TheTenthPlaceIsTheLast) {
-    for (int i = 0; i < 10; ++i) add(static_cast<float>(i), 0, "P" + std::to_string(i));
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "P";
+        name += std::to_string(i);
+        add(static_cast<float>(i), 0, name);
+    }
     type("aaz");
     EXPECT_EQ(menu(), Go::Map);
     EXPECT_EQ(session.places.count, 10);
