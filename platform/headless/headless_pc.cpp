@@ -53,6 +53,7 @@ HeadlessPc::~HeadlessPc() = default;
 
 Pc& HeadlessPc::pc() { return impl_->machine.pc(); }
 emu::Machine& HeadlessPc::machine() { return impl_->machine; }
+const emu::Machine& HeadlessPc::machine() const { return impl_->machine; }
 
 void HeadlessPc::setClock(int year, int month, int day, int hour, int minute, double second) {
     impl_->machine.clock.setFixed(year, month, day, hour, minute, second);

@@ -50,6 +50,7 @@ public:
 
     // The emulated machine underneath, for the platform's own tools.
     emu::Machine& machine();
+    const emu::Machine& machine() const;
 
 private:
     struct Impl;
