@@ -96,6 +96,26 @@ TEST(Tlc35Flow, ClosingTheWindowOnTheExitScreenEndsAtOnce) {
     EXPECT_NE(tlc.headless.textRow(23).find("PRESS ANY KEY TO EXIT"), std::string::npos);
 }
 
+TEST(Tlc35Flow, NewPositionRunsTheZoneFinderAndTheZonePromptShowsTheZoneMap) {
+    Tlc35Run tlc;
+    // Tokyo entered on the Change menu: the finder sets zone 15 and it is saved.
+    tlc.headless.typeText("\x1b" "cl" "n" "35,41\r" "-139,46\r" "c");
+    // Then the zone prompt: MAP shows the zone map until a key, then 7.
+    tlc.headless.typeText("z" "MAP\r");
+    int starved = 0;
+    tlc.headless.onStarved = [&] {
+        if (starved++ > 0) throw WindowClosed();
+        EXPECT_NE(fileText("TLC35.DAT").find("15,35.68333"), std::string::npos) << fileText("TLC35.DAT");
+        EXPECT_EQ(tlc.console().mode(), DisplayMode::Cga320);
+        expectGlyphs(tlc.cga(), 100, 199, "PRESS{3}ANY{3}KEY", 3);
+        tlc.headless.typeText("x" "7\r");
+    };
+    tlc.run();
+    EXPECT_EQ(starved, 2);
+    EXPECT_EQ(fileText("TLC35.DAT").substr(0, 2), "7,");
+    EXPECT_EQ(tlc.console().mode(), DisplayMode::Text25);
+}
+
 TEST(Tlc35Flow, MissingMapFileStopsWithAMessage) {
     Tlc35Run tlc;
     std::filesystem::remove("MAPC35.DAT");
