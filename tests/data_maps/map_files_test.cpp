@@ -205,6 +205,7 @@ TEST(MapGeometry, AllMapsShareTheSea) {
 
 // Where the first land meets a line walked from the sea, in pixels: the
 // coast lies where the programs' functions put its longitude or latitude.
+// Walks in opposite directions catch a map shifted either way.
 TEST(MapGeometry, CoastlineCrossingsLandOnTheirPixels) {
     using namespace tellura::vgamap;
     struct Case {
@@ -222,6 +223,7 @@ TEST(MapGeometry, CoastlineCrossingsLandOnTheirPixels) {
         {"Cape Dezhnev, Asia's east end", true, 66.08f, 168.0f, -1, 169.65f},
         {"Cape Prince of Wales, America's west end", true, 65.64f, 170.0f, +1, 168.09f},
         {"Chile's Pacific coast at Punta Galera", true, -40.0f, 80.0f, +1, 73.72f},
+        {"Cabo San Diego, east end of Tierra del Fuego", true, -54.65f, 60.0f, -1, 65.12f},
     };
     for (const auto& c : cases) {
         const int expected = c.alongRow ? columnOfLongitude(c.expected) : rowOfLatitude(c.expected);
@@ -241,7 +243,11 @@ TEST(MapGeometry, CoastlineCrossingsLandOnTheirPixels) {
                 }
                 moving += delta;
             }
-            EXPECT_NEAR(found, expected, 1) << c.name << " on map " << m + 1;
+            // The pixel holding a cape is often more sea than land: the first
+            // land pixel is that one or the next one inland, never seawards.
+            const int inland = found - expected;
+            EXPECT_TRUE(inland == 0 || inland == c.step)
+                << c.name << " on map " << m + 1 << ": found " << found << ", coast at " << expected;
         }
     }
 }
