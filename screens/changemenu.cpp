@@ -6,13 +6,6 @@
 
 namespace tellura::screens {
 
-namespace {
-
-struct MenuItem {
-    char key;
-    std::string_view text;
-};
-
 void drawChangeMenu(Session& session) {
     TextConsole& console = session.pc.console;
     textMode80(session);
@@ -75,6 +68,8 @@ void drawChangeMenu(Session& session) {
         at(console, 23, 20, "ENTER  D, T, L, Z, S, I, P, Q, H, or SPACE");
     }
 }
+
+namespace {
 
 void storePosition(Session& session, const EnteredPosition& entered) {
     PresentSettings& s = session.settings;

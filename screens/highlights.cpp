@@ -48,7 +48,9 @@ void writeEntryRows(Session& session) {
     }
 }
 
-void drawMenu(Session& session) {
+}  // namespace
+
+void drawHighlightsMenu(Session& session) {
     TextConsole& console = session.pc.console;
     console.clear();
     console.setColour(12, 0);
@@ -82,6 +84,8 @@ void drawMenu(Session& session) {
     console.locate(console.cursorRow(), 32);
     console.write("ENTER A, D or R");
 }
+
+namespace {
 
 // Asks for the comment until it fits, then adds the place.
 void addWithComment(Session& session, const EnteredPosition& entered) {
@@ -136,7 +140,7 @@ ShownAngle shownAngle(float value) {
 Go highlightedLocationsMenu(Session& session) {
     TextConsole& console = session.pc.console;
     for (;;) {
-        drawMenu(session);
+        drawHighlightsMenu(session);
         bool redraw = false;
         while (!redraw) {
             const std::string key = nextKey(console);

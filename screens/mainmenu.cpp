@@ -5,8 +5,6 @@
 
 namespace tellura::screens {
 
-namespace {
-
 void drawMainMenu(Session& session) {
     TextConsole& console = session.pc.console;
     textMode80(session);
@@ -31,8 +29,6 @@ void drawMainMenu(Session& session) {
     console.locateRow(first + 7);
     console.writeLine("                          ENTER  P, C, A, S, Q, or H:");
 }
-
-}  // namespace
 
 Go mainMenu(Session& session, bool fullEntry) {
     if (fullEntry) {

@@ -13,10 +13,12 @@ namespace tellura::screens {
 // returnTarget) before drawing, entry B only draws. Returns the key's wish:
 // Map, ChangeMenu, Almanac, Solunar, Quit or Help.
 Go mainMenu(Session& session, bool fullEntry);
+void drawMainMenu(Session& session);   // the screen alone, from the present record
 
 // Change menu: refreshes the clock reading, draws, and acts on one key.
 // Actions that change a setting save and return ChangeMenu (redisplay).
 Go changeMenu(Session& session);
+void drawChangeMenu(Session& session);
 
 // The present-settings rows (date, time, latitude, longitude, zone,
 // standard/daylight) from `firstRow`, as both menus show them.
@@ -51,6 +53,7 @@ void switchStdDst(Session& session);
 // Highlighted locations menu: returns ChangeMenu (after R, which saves, or
 // when the position entry was abandoned).
 Go highlightedLocationsMenu(Session& session);
+void drawHighlightsMenu(Session& session);
 void deleteHighlightedLocation(Session& session);
 
 // Shown degrees and minutes of a stored decimal value.
