@@ -7,7 +7,7 @@ constexpr int UpperTop = 34, UpperBottom = 240, LowerTop = 241;
 constexpr int RightEdge = 638;   // column 639 is left to the frame
 }  // namespace
 
-void shiftAndCombine(VgaScreen& vga, const PlaneSet& shading, const MapShift& shift) {
+void shiftAndCombine(VgaScreen& vga, const ScreenImage& shading, const MapShift& shift) {
     int s = shift.shift, x = shift.split;
     // A1/A3: map columns 63..X; A2/A4: X+3..638. The two columns between are
     // lost, and the right-hand part stops one row short (445, not 446).
@@ -20,7 +20,7 @@ void shiftAndCombine(VgaScreen& vga, const PlaneSet& shading, const MapShift& sh
         a4 = vga.capture(x + 3, LowerTop, RightEdge, FrameBottom - 1);
     }
     vga.clear();
-    loadPlanes(vga, shading);
+    loadScreen(vga, shading);
     if (rightPart) {
         vga.putOr(FrameLeft + 2, UpperTop, a2);
         vga.putOr(FrameLeft + 2, LowerTop, a4);

@@ -10,6 +10,6 @@ namespace tellura::vgamap {
 
 // The screen holds the unshifted map (with whatever travels with it); on
 // return it holds the shading image ORed with the shifted map.
-void shiftAndCombine(VgaScreen& vga, const PlaneSet& shading, const MapShift& shift);
+void shiftAndCombine(VgaScreen& vga, const ScreenImage& shading, const MapShift& shift);
 
 }  // namespace tellura::vgamap

@@ -36,11 +36,8 @@ bool toggle(std::int16_t& flag) {
 
 // Refresh: the clock fields, then the timed work of this second.
 Next refresh(Tlv35& app) {
-    ClockReading now = app.pc.clock.now();
-    app.engine.readCurrentTime(app.settings(), app.session.shown);
+    ClockReading now = refreshPanelClock(app);
     int seconds = clockSecondsOf(now);
-    drawClockFields(app.pc.vga, app.session.shown.minute, seconds);
-    app.secondsParity = seconds % 2;
 
     // Each timed second does its work once, however quickly the map is
     // rebuilt and the loop comes back to this second.
@@ -144,6 +141,15 @@ Outcome poll(Tlv35& app) {
 }
 
 }  // namespace
+
+ClockReading refreshPanelClock(Tlv35& app) {
+    ClockReading now = app.pc.clock.now();
+    app.engine.readCurrentTime(app.settings(), app.session.shown);
+    int seconds = clockSecondsOf(now);
+    drawClockFields(app.pc.vga, app.session.shown.minute, seconds);
+    app.secondsParity = seconds % 2;
+    return now;
+}
 
 TimedWork timedWorkAt(int minute, int second) {
     int last = minute % 10;

@@ -12,6 +12,10 @@ namespace tellura::vgamap {
 enum class TimedWork { None, Redraw, Build };
 TimedWork timedWorkAt(int minute, int second);
 
+// The once-a-second part: reads the clock and redraws the minute-and-second
+// fields; returns the reading.
+ClockReading refreshPanelClock(Tlv35& app);
+
 // Builds the map and runs it until the user leaves it.
 MapExit runMapScreen(Tlv35& app);
 

@@ -69,7 +69,7 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
     setBlackPalette(vga);
-    loadPlanes(vga, app.mapPlanes);
+    loadScreen(vga, app.mapPlanes);
     drawUnshiftedOverlays(app);
     app.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
     shiftAndCombine(vga, app.shading, app.shift);

@@ -1,6 +1,7 @@
 #include "vgamap/mapinstall.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/imagefile.h"
 
@@ -22,8 +23,11 @@ void readPlaneImage(const std::string& fileName, VgaScreen::Plane& plane) {
 
 void installMap(Tlv35& app, int map) {
     if (map < 1 || map > 3) return;
-    for (int plane = 0; plane < 4; ++plane)
-        readPlaneImage(mapPlaneFileName(map, plane), app.mapPlanes.planes[plane]);
+    // Read all four before anything changes, so a missing file stops the
+    // program with the old map intact.
+    std::array<VgaScreen::Plane, 4> planes{};
+    for (int plane = 0; plane < 4; ++plane) readPlaneImage(mapPlaneFileName(map, plane), planes[plane]);
+    for (int plane = 0; plane < 4; ++plane) app.mapPlanes.setPlane(plane, planes[plane]);
     app.labelColour = map == 1 ? 12 : 14;
 }
 

@@ -1,5 +1,6 @@
 #include "vgamap/shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vgamap/figures.h"
@@ -13,12 +14,22 @@ constexpr int Day = 8;
 constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
 }  // namespace
 
-void savePlanes(const VgaScreen& vga, PlaneSet& out) {
-    for (int plane = 0; plane < 4; ++plane) vga.readPlane(plane, out.planes[plane]);
+void ScreenImage::setPlane(int plane, const VgaScreen::Plane& bytes) {
+    const auto bit = std::uint8_t(1u << plane);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        for (int b = 0; b < 8; ++b) {
+            std::uint8_t& p = pixels[i * 8 + std::size_t(b)];
+            p = std::uint8_t((bytes[i] & (0x80 >> b)) ? (p | bit) : (p & ~bit));
+        }
 }
 
-void loadPlanes(VgaScreen& vga, const PlaneSet& in) {
-    for (int plane = 0; plane < 4; ++plane) vga.writePlane(plane, in.planes[plane]);
+void saveScreen(const VgaScreen& vga, ScreenImage& out) {
+    std::copy_n(vga.attributes(), out.pixels.size(), out.pixels.begin());
+}
+
+void loadScreen(VgaScreen& vga, const ScreenImage& in) {
+    std::copy(in.pixels.begin(), in.pixels.end(), vga.attributes());
+    vga.touch();
 }
 
 float terminatorLatitude(float tanDeclination, float hours, double equationOfTimeHours) {
@@ -34,7 +45,7 @@ float terminatorLatitude(float tanDeclination, float hours, double equationOfTim
     return phi - 90.0f;
 }
 
-void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, PlaneSet& out) {
+void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, ScreenImage& out) {
     vga.clear();
     vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Day);
 
@@ -56,7 +67,7 @@ void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, PlaneSet& out
 
     drawSunFigure(vga, SunIconX, IconY);
     drawMoonFigure(vga, MoonIconX, IconY, inputs.moonAgeDays);
-    savePlanes(vga, out);
+    saveScreen(vga, out);
 }
 
 }  // namespace tellura::vgamap

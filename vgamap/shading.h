@@ -3,19 +3,24 @@
 // an hour with a black palette and kept in memory for every redraw.
 #pragma once
 
-#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "core/pc.h"
 
 namespace tellura::vgamap {
 
-// Four planes of a whole screen (0 blue, 1 green, 2 red, 3 intensity).
-struct PlaneSet {
-    std::array<VgaScreen::Plane, 4> planes{};
+// The four planes of a whole screen, held as the attribute of each pixel
+// (plane p is bit p), so that saving and loading all four is one copy.
+struct ScreenImage {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t(VgaScreen::Width) * VgaScreen::Height);
+
+    // Plane p from its 38400-byte image, leftmost pixel in the high bit.
+    void setPlane(int plane, const VgaScreen::Plane& bytes);
 };
 
-void savePlanes(const VgaScreen& vga, PlaneSet& out);
-void loadPlanes(VgaScreen& vga, const PlaneSet& in);
+void saveScreen(const VgaScreen& vga, ScreenImage& out);
+void loadScreen(VgaScreen& vga, const ScreenImage& in);
 
 // Latitude of the day/night boundary (degrees) at time of day `hours`, for
 // tan(declination) and the equation of time in hours.
@@ -28,6 +33,6 @@ struct ShadingInputs {
 };
 
 // Draws the image on the screen (clearing it) and saves its planes.
-void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, PlaneSet& out);
+void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, ScreenImage& out);
 
 }  // namespace tellura::vgamap

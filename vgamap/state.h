@@ -38,8 +38,8 @@ struct Tlv35 {
     int mouseX = 540, mouseY = 407;   // remembered cursor position
     int labelColour = 12;
 
-    PlaneSet mapPlanes;               // the installed map, unshifted
-    PlaneSet shading;                 // the shading image of the last build
+    ScreenImage mapPlanes;            // the installed map, unshifted
+    ScreenImage shading;              // the shading image of the last build
 
     // The map screen of the last build or redraw.
     MapShift shift;

@@ -93,7 +93,7 @@ void showZoneMap(Tlv35& app) {
     constexpr int ZoneMapBrightness = 8;
     pc.console.setMode(DisplayMode::Vga640);
     setBlackPalette(pc.vga);
-    loadPlanes(pc.vga, app.mapPlanes);
+    loadScreen(pc.vga, app.mapPlanes);
     // Shown at the middle level; the level in the settings is left alone.
     setMapPalette(pc.vga, app.settings().mapNumber, ZoneMapBrightness);
     drawOutlineLines(pc.vga, zoneBoundaryLines(app), ZoneLineColour, Dotted);

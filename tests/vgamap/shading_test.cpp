@@ -32,7 +32,7 @@ protected:
         vga().touch();
     }
 
-    PlaneSet shading;
+    ScreenImage shading;
 };
 
 TEST_F(ShadingTest, NoDeclinationLightsTheWholeFrame) {
@@ -45,8 +45,7 @@ TEST_F(ShadingTest, NoDeclinationLightsTheWholeFrame) {
         EXPECT_EQ(vga().pixel(639, y), 0);
     }
     // Only plane 3 is used.
-    for (int plane = 0; plane < 3; ++plane)
-        for (std::uint8_t byte : shading.planes[plane]) ASSERT_EQ(byte, 0);
+    for (std::uint8_t attribute : shading.pixels) ASSERT_TRUE(attribute == 0 || attribute == 8);
 }
 
 TEST_F(ShadingTest, PolarSummerKeepsTheNorthLitAndTheSouthDark) {
@@ -92,7 +91,7 @@ TEST_F(ShadingTest, TerminatorLatitudeLimits) {
 }
 
 TEST_F(ShadingTest, ShiftMovesTheMapAndLosesTwoColumns) {
-    PlaneSet day;
+    ScreenImage day;
     drawShadingImage(vga(), {0.0f, 0.0, 10.0f}, day);
     drawColumnMap();
     MapShift shift = computeShift(18, 0, 0, 0);   // h = 6: s = 207, X = 494
@@ -121,7 +120,7 @@ TEST_F(ShadingTest, ShiftMovesTheMapAndLosesTwoColumns) {
 }
 
 TEST_F(ShadingTest, TheTwoColumnsAfterTheSplitAreLost) {
-    PlaneSet day;
+    ScreenImage day;
     drawShadingImage(vga(), {0.0f, 0.0, 10.0f}, day);
     MapShift shift = computeShift(18, 0, 0, 0);
     vga().clear();
@@ -133,7 +132,7 @@ TEST_F(ShadingTest, TheTwoColumnsAfterTheSplitAreLost) {
 }
 
 TEST_F(ShadingTest, FirstTwentyFourthOfTheDayShowsTheMapUnshifted) {
-    PlaneSet day;
+    ScreenImage day;
     drawShadingImage(vga(), {0.0f, 0.0, 10.0f}, day);
     drawColumnMap();
     MapShift shift = computeShift(12, 1, 0, 0);
