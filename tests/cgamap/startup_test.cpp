@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,6 +115,27 @@ TEST(Tlc35Flow, NewPositionRunsTheZoneFinderAndTheZonePromptShowsTheZoneMap) {
     EXPECT_EQ(starved, 2);
     EXPECT_EQ(fileText("TLC35.DAT").substr(0, 2), "7,");
     EXPECT_EQ(tlc.console().mode(), DisplayMode::Text25);
+}
+
+// The scripted runner drives TLC35 over the installation's own files.
+TEST(Tlc35Flow, ScriptedRunOverTheInstalledFiles) {
+    ScratchDirectory directory;
+    for (const char* name : {"TLC35.DAT", "HLITEC35.DAT", "MAPC35.DAT"}) directory.copyData(name);
+    directory.write("run.script",
+                    "wait 2\n"
+                    "expect-pixel 30 100 2\n"      // the frame
+                    "expect-pixel 319 18 2\n"
+                    "expect-pixel 50 194 3\n"      // the Sun in the bottom strip
+                    "key esc\n"
+                    "wait 1\n"
+                    "expect 1 33 M A I N   M E N U\n"
+                    "type p\n"
+                    "wait 1\n"
+                    "expect-pixel 30 100 2\n");
+    const std::string command = std::string(TELLURA_SCRIPT) + " --dir " + directory.path().string() +
+                                " --clock 1994-06-21T21:30:10 --timeout 60 TLC35 " +
+                                (directory.path() / "run.script").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(Tlc35Flow, MissingMapFileStopsWithAMessage) {
