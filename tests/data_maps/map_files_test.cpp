@@ -363,6 +363,42 @@ TEST(CgaMap, KnownPlaces) {
     for (const auto& c : cases) EXPECT_EQ(cgaAt(c.place), c.colour) << c.place.name;
 }
 
+// The same coasts on the CGA map, through its own column and row functions.
+TEST(CgaMap, CoastlineCrossingsLandOnTheirPixels) {
+    using namespace tellura::cgamap;
+    struct Case {
+        const char* name;
+        bool alongRow;
+        float fixed, from;
+        int step;
+        float expected;
+    };
+    const Case cases[] = {
+        {"Cabo da Roca", true, 38.78f, 20.0f, +1, 9.50f},
+        {"Cape Dezhnev", true, 66.08f, 168.0f, -1, 169.65f},
+        {"Chile at Punta Galera", true, -40.0f, 80.0f, +1, 73.72f},
+        {"Ponta do Seixas, Brazil's east end", true, -7.15f, 20.0f, -1, 34.79f},
+        {"the Algarve at Albufeira", false, 8.25f, 34.0f, -1, 37.09f},
+        {"Somalia's coast at Mogadishu", true, 2.04f, -60.0f, -1, -45.34f},
+    };
+    for (const auto& c : cases) {
+        const int expected = c.alongRow ? cgaColumn(c.expected) : latitudeToRow(c.expected);
+        int x = cgaColumn(c.alongRow ? c.from : c.fixed);
+        int y = latitudeToRow(c.alongRow ? c.fixed : c.from);
+        int& moving = c.alongRow ? x : y;
+        int found = -1;
+        for (int k = 0; k < 100 && x >= LeftColumn && x <= RightColumn && y >= TopRow && y <= BottomRow; ++k) {
+            if (cgaMap().at(x, y) == CgaLand) {
+                found = moving;
+                break;
+            }
+            moving += c.step;
+        }
+        const int inland = found - expected;
+        EXPECT_TRUE(inland == 0 || inland == c.step) << c.name << ": found " << found << ", coast at " << expected;
+    }
+}
+
 // The day fill floods sea bounded by land: the inland seas must join the
 // ocean, or they stay dark in daylight.
 TEST(CgaMap, InlandSeasJoinTheOcean) {
