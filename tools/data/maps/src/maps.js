@@ -176,18 +176,23 @@ function naturalMap(L, sources, lakes) {
 }
 
 // Colours 2..6 for the countries so that neighbours (sharing a border in
-// the atlas, or touching on the map) differ; most constrained first, each
+// the atlas, or within NEAR pixels of each other on the map, as across the
+// Channel) differ; most constrained first, each
 // taking the free colour that covers the least of the map so far.
 function countryColours(L, sources) {
   const n = sources.countries.length;
   const adj = sources.countries.map((c) => new Set(c.neighbours));
   const { layout, country } = L;
   for (let y = layout.top; y <= layout.bottom; y++) {
-    for (let x = layout.left; x < layout.right; x++) {
-      const p = y * layout.width + x;
-      for (const q of [p + 1, p + layout.width]) {
-        const a = country[p], b = country[q];
-        if (a >= 0 && b >= 0 && a !== b && y < layout.bottom) { adj[a].add(b); adj[b].add(a); }
+    for (let x = layout.left; x <= layout.right; x++) {
+      const a = country[y * layout.width + x];
+      if (a < 0) continue;
+      for (let dy = -NEAR; dy <= NEAR; dy++) {
+        for (let dx = -NEAR; dx <= NEAR; dx++) {
+          if (!inFrame(layout, x + dx, y + dy)) continue;
+          const b = country[(y + dy) * layout.width + x + dx];
+          if (b >= 0 && b !== a) { adj[a].add(b); adj[b].add(a); }
+        }
       }
     }
   }
@@ -214,7 +219,7 @@ function countryColours(L, sources) {
   return colour;
 }
 
-const BORDER = 1;
+const BORDER = 1, NEAR = 2;
 
 function nationalMap(L, sources, lakes) {
   const colour = countryColours(L, sources);
