@@ -117,7 +117,9 @@ bool MapScreen::refresh() {
 void MapScreen::waitForNextSecond() {
     for (;;) {
         const int parity = clockSeconds() % 10 % 2;
-        screen_.setPixel(observerColumn_, observerRow_, 2 + parity);
+        // Set only when it differs, so an idle second redraws nothing.
+        const int x = pixelOf(observerColumn_);
+        if (screen_.pixel(x, observerRow_) != 2 + parity) screen_.setPixel(x, observerRow_, 2 + parity);
         if (parity != secondsParity_) {
             secondsParity_ = parity;
             return;
