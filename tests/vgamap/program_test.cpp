@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
+#include "vgamap/geometry.h"
 #include "vgamap/startup.h"
 
 namespace tellura::vgamap {
@@ -421,6 +422,65 @@ TEST_F(ProgramTest, ClosedWindowRunsTheQuitPathWithoutAKey) {
     EXPECT_EQ(savedSettings().showAnalemma, 1);
     EXPECT_FALSE(std::filesystem::exists("VVTERM.INT"));
     EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
+
+namespace tellura::vgamap {
+namespace {
+
+TEST_F(ProgramTest, ObserverMarkerBlinksWithTheSeconds) {
+    // Cleveland at 17:01 UT: shift 183, split 518.
+    int column = shiftedColumnOfLongitude(81.7f, 518), row = rowOfLatitude(41.5f);
+    std::vector<int> seen;
+    auto look = [&] {
+        seen.push_back(vga().pixel(column, row));
+        EXPECT_EQ(vga().pixel(column - 1, row), seen.back());
+        EXPECT_EQ(vga().pixel(column, row + 1), seen.back());
+    };
+    script({look, look, look});
+    run();
+    ASSERT_EQ(seen.size(), 3u);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 8);
+}
+
+TEST_F(ProgramTest, ZoneMapShowsTheMapAtMiddleBrightnessAndKeepsTheSetting) {
+    PresentSettings s = cleveland();
+    s.brightness = 13;
+    writeSettings(s);
+    script({[&] { headless.typeText(std::string(1, key::Escape) + "cz"); },
+            [&] { headless.typeText("map\r"); },
+            [&] {
+                EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
+                EXPECT_EQ(vga().palette(1), 24u * 65536u) << "map 1 night sea at level 8";
+                int dotted = 0;
+                for (int y = 47; y <= 446; ++y)
+                    for (int x = 63; x <= 639; ++x) dotted += vga().pixel(x, y) == 7;
+                EXPECT_GT(dotted, 500) << "zone boundaries";
+                headless.typeText("x");
+            },
+            [&] {
+                EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
+                headless.typeText("5\r");
+            },
+            [&] { EXPECT_EQ(cells(1, 31, 22), "C H A N G E    M E N U"); }});
+    run();
+    EXPECT_EQ(step, 5u);
+    EXPECT_EQ(savedSettings().brightness, 13);
+}
+
+TEST_F(MouseProgramTest, LTurnsTheReadoutOffAndResetsTheDriver) {
+    int resets = 0;
+    script({[&] {
+                resets = mouse.resets;
+                headless.typeText("l");
+            },
+            [&] { EXPECT_GT(mouse.resets, resets); }});
+    run();
+    EXPECT_EQ(savedSettings().mouseReadout, 0);
 }
 
 }  // namespace
