@@ -36,6 +36,27 @@ void EvaluateSunAndMoon(benchmark::State& state) {
 }
 BENCHMARK(EvaluateSunAndMoon);
 
+// Deep in the polar night the comparison day is far back: two months at
+// 79.9 N (the entry screens' limit); at the pole the search gives up after a year.
+class MidwinterClock : public SystemClock {
+public:
+    ClockReading now() override { return {"12-21-1994", "12:00:00", 43200}; }
+    double elapsed() override { return 0; }
+};
+
+void EvaluateSunAndMoonPolarNight(benchmark::State& state) {
+    MidwinterClock clock;
+    Engine engine(clock);
+    PresentSettings settings = cleveland();
+    settings.latitude = static_cast<float>(state.range(0)) / 10;
+    ShownDateTime shown;
+    for (auto _ : state) {
+        engine.evaluateSunAndMoon(settings, shown);
+        benchmark::DoNotOptimize(engine.state().previousSunriseAngle);
+    }
+}
+BENCHMARK(EvaluateSunAndMoonPolarNight)->Arg(799)->Arg(900);
+
 void ComputeSeason(benchmark::State& state) {
     FixedClock clock;
     Engine engine(clock);
