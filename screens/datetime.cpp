@@ -51,8 +51,8 @@ void enterTime(Session& session) {
         console.setColour(15, 0);
         const auto fields = inputFields(console, "Enter HH,MM  ", {FieldKind::Number, FieldKind::Number});
         // Fractions of an hour or minute are used as typed: 8.5,0 is 8:30.
-        const float hours = static_cast<float>(fields[0].number);
-        const float minutes = static_cast<float>(fields[1].number);
+        const float hours = single(fields[0].number);
+        const float minutes = single(fields[1].number);
         if (hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59) {
             const ShownDateTime& shown = session.shown;
             setOffsetTo(session, shown.day + hours / 24.0 + minutes / 1440.0, shown.month, shown.year);
@@ -99,9 +99,9 @@ void enterDate(Session& session) {
         console.setColour(15, 0);
         const auto fields = inputFields(console, "Enter MM,DD,YYYY  ",
                                         {FieldKind::Number, FieldKind::Number, FieldKind::Number});
-        const float month = static_cast<float>(fields[0].number);
-        const float day = static_cast<float>(fields[1].number);
-        const float year = static_cast<float>(fields[2].number);
+        const float month = single(fields[0].number);
+        const float day = single(fields[1].number);
+        const float year = single(fields[2].number);
         // There is no 4.5th day nor a month 2.5: fractions of them are refused
         // like any other impossible date.
         const bool valid = year >= 0 && year <= 3000 && day >= 1 && month >= 1 && month <= 12 &&

@@ -80,8 +80,8 @@ FirstChoice firstScreen(Session& session) {
 void readDegreesMinutes(TextConsole& console, std::string_view prompt, float& degrees,
                         float& minutes) {
     const auto fields = inputFields(console, prompt, {FieldKind::Number, FieldKind::Number});
-    degrees = static_cast<float>(fields[0].number);
-    minutes = std::fabs(static_cast<float>(fields[1].number));
+    degrees = single(fields[0].number);
+    minutes = std::fabs(single(fields[1].number));
     console.newLine();
 }
 

@@ -61,8 +61,8 @@ void askMonthYear(Session& session, float& month, float& year) {
         console.setColour(7, 0);
         const auto fields = inputFields(console, "                      ENTER M, Y: ",
                                         {FieldKind::Number, FieldKind::Number});
-        month = static_cast<float>(fields[0].number);
-        year = static_cast<float>(fields[1].number);
+        month = single(fields[0].number);
+        year = single(fields[1].number);
         if (month >= 1 && month <= 12 && year >= 0 && year <= 3000) return;
         console.beep();
         console.clear();

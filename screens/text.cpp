@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/lineinput.h"
 
@@ -41,6 +42,13 @@ std::string upperCase(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
+}
+
+float single(double typed) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (typed > largest) return std::numeric_limits<float>::infinity();
+    if (typed < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(typed);
 }
 
 double leadingNumber(std::string_view text) {

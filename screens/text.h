@@ -32,6 +32,10 @@ std::string nextKey(TextConsole& console);
 // Text with its letters in upper case.
 std::string upperCase(std::string_view text);
 
+// A typed number as a single; beyond the single range it becomes an
+// infinity of its sign (which every range check then refuses).
+float single(double typed);
+
 // The number at the start of a text, 0 when there is none: optional sign,
 // digits with an optional point, an optional exponent by E or D.
 double leadingNumber(std::string_view text);

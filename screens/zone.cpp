@@ -42,9 +42,10 @@ void enterTimeZone(Session& session) {
             continue;
         }
         // "00" and "0.0" are not the text 0, and their value is not above 0.
-        const double value = leadingNumber(answer);
-        if (answer == "0" || (value > 0 && value < 24)) {
-            session.settings.timeZone = static_cast<float>(value);
+        // Checked as stored: 23.99999999 would round up to zone 24.
+        const float zone = single(leadingNumber(answer));
+        if (answer == "0" || (zone > 0 && zone < 24)) {
+            session.settings.timeZone = zone;
             return;
         }
         console.beep();

@@ -211,6 +211,8 @@ TEST_F(EntryTest, ZoneAnswers) {
         {"7 PM", true, 7},   {" 12 ", true, 12},  {"24", false, 0},   {"-1", false, 0},
         {"00", false, 0},    {"0.0", false, 0},   {"", false, 0},     {"ten", false, 0},
         {"23.99", true, 23.99f},
+        {"23.99999999", false, 0},   // would be stored as 24
+        {"1e1", true, 10},
     };
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
         useEdition(edition);
