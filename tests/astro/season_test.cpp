@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "astro/engine.h"
-#include "fake_clock.h"
+#include "test_machine.h"
 
 namespace tellura::astro {
 namespace {
 
-using testing::FakeClock;
+using testing::TestMachine;
 
 struct SeasonCase {
     double minutesFromEvent;   // signed offset of the almanac instant
@@ -22,8 +22,8 @@ struct SeasonCase {
 // The 1994 events, refined, against the published instants (UT; the
 // formulas give ephemeris time, a minute off in 1994).
 TEST(Seasons, RefinedEventsOf1994) {
-    FakeClock clock;
-    Engine engine(clock);
+    TestMachine machine;
+    Engine& engine = machine.engine;
     const SeasonEvents events = engine.seasonEvents(1994);
     const double published[5] = {
         calendarToJulian(20 + (20 + 28 / 60.0) / 24, 3, 1994),   // 20 March 20:28
@@ -54,8 +54,8 @@ TEST(Seasons, EitherSideOfTheEvents) {
         {0, 1, 41.5f, "Summer", "days until beginning of Autumn (autumnal equinox)", 93.0f, 94.5f},  // on it
     };
     for (const SeasonCase& c : cases) {
-        FakeClock clock;
-        Engine engine(clock);
+        TestMachine machine;
+        Engine& engine = machine.engine;
         const double event = engine.seasonEvents(1994).instants[c.event];
         const double instant = event + c.minutesFromEvent / 1440.0;
         PresentSettings settings;
@@ -78,9 +78,8 @@ TEST(Seasons, EitherSideOfTheEvents) {
 // 31 December after the December solstice: next is the March equinox of the
 // following year, through the almanac's own clock reading.
 TEST(Seasons, NewYearsEveLooksToNextMarch) {
-    FakeClock clock;
-    clock.set(1994, 12, 31, 12, 0);
-    Engine engine(clock);
+    TestMachine machine(1994, 12, 31, 12, 0);
+    Engine& engine = machine.engine;
     PresentSettings settings = testing::cleveland();
     ShownDateTime shown;
     engine.readCurrentTime(settings, shown);
@@ -92,9 +91,8 @@ TEST(Seasons, NewYearsEveLooksToNextMarch) {
 }
 
 TEST(Seasons, ClevelandMidsummerAlmanac) {
-    FakeClock clock;
-    clock.set(1994, 6, 21, 12, 0);
-    Engine engine(clock);
+    TestMachine machine(1994, 6, 21, 12, 0);
+    Engine& engine = machine.engine;
     PresentSettings settings = testing::cleveland();
     ShownDateTime shown;
     engine.readCurrentTime(settings, shown);

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "astro/engine.h"
-#include "fake_clock.h"
+#include "test_machine.h"
 
 namespace tellura::astro {
 namespace {
 
 using testing::cleveland;
-using testing::FakeClock;
+using testing::TestMachine;
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -19,15 +19,10 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-struct Evaluated {
-    FakeClock clock;
-    Engine engine{clock};
-    ShownDateTime shown;
-
+struct Evaluated : TestMachine {
     const SunMoonState& at(const PresentSettings& settings, int year, int month, int day, int hour, int minute) {
-        clock.set(year, month, day, hour, minute);
-        engine.evaluateSunAndMoon(settings, shown);
-        return engine.state();
+        setClock(year, month, day, hour, minute);
+        return evaluate(settings);
     }
 };
 
@@ -302,8 +297,8 @@ TEST(ComputeDistances, SunAtPerihelionAndAphelion) {
         {2449355.5, 0.98329},   // 2 January 1994, perihelion
         {2449538.5, 1.01670},   // 5 July 1994, aphelion
     };
-    FakeClock clock;
-    Engine engine(clock);
+    TestMachine machine;
+    Engine& engine = machine.engine;
     for (const Case& c : cases) {
         engine.computeSunPosition(c.julianDate);
         engine.computeDistances();
@@ -315,8 +310,8 @@ TEST(ComputeDistances, SunAtPerihelionAndAphelion) {
 }
 
 TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
-    FakeClock clock;
-    Engine engine(clock);
+    TestMachine machine;
+    Engine& engine = machine.engine;
     double nearest = 1e9, farthest = 0;
     for (double jd = 2449504.5; jd < 2449504.5 + 30; jd += 0.25) {   // June 1994
         engine.computeSunPosition(jd);
@@ -333,9 +328,8 @@ TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
 }
 
 TEST(ComputeDistances, ClevelandAlmanacFigures) {
-    FakeClock clock;
-    clock.set(1994, 6, 21, 12, 0);
-    Engine engine(clock);
+    TestMachine machine(1994, 6, 21, 12, 0);
+    Engine& engine = machine.engine;
     const double jd = engine.almanacJulianDate(cleveland());
     engine.computeSunPosition(jd);
     engine.computeDistances();

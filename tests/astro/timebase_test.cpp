@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "astro/engine.h"
-#include "fake_clock.h"
+#include "test_machine.h"
 
 namespace tellura::astro {
 namespace {
 
-using testing::FakeClock;
+using testing::TestMachine;
 
 TEST(CalendarToJulian, KnownDates) {
     struct Case {
@@ -210,14 +210,14 @@ TEST(ReadCurrentTime, ShownDateAndDayOfYear) {
         {2024, 1, 1, 23, 59, 0, 356841.0, {12, 31, 3000, 23, 59}, 365}, // on to the last year
     };
     for (const Case& c : cases) {
-        FakeClock clock;
-        clock.set(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        Engine engine(clock);
+        TestMachine machine(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        Engine& engine = machine.engine;
         PresentSettings settings;
         settings.clockOffsetDays = c.offsetDays;
         ShownDateTime shown;
         engine.readCurrentTime(settings, shown);
-        const std::string where = clock.reading.date + " " + clock.reading.time;
+        const ClockReading reading = machine.headless.pc().clock.now();
+        const std::string where = reading.date + " " + reading.time + " offset " + std::to_string(c.offsetDays);
         EXPECT_EQ(shown.month, c.shown.month) << where;
         EXPECT_EQ(shown.day, c.shown.day) << where;
         EXPECT_EQ(shown.year, c.shown.year) << where;
@@ -228,18 +228,23 @@ TEST(ReadCurrentTime, ShownDateAndDayOfYear) {
 }
 
 TEST(ReadCurrentTime, LocalJulianDateIsMiddleOfClockMinute) {
-    FakeClock clock;
-    clock.set(2000, 1, 1, 0, 0, 30);
-    Engine engine(clock);
+    TestMachine machine(2000, 1, 1, 0, 0, 30);
+    Engine& engine = machine.engine;
     ShownDateTime shown;
     engine.readCurrentTime(PresentSettings{}, shown);
     EXPECT_DOUBLE_EQ(engine.localJulianDate(), 2451544.5 + 0.5 / 1440);
     EXPECT_DOUBLE_EQ(engine.readClockJulianDate(), 2451544.5);
 }
 
+// A clock whose texts cannot be read.
+class BrokenClock : public SystemClock {
+public:
+    ClockReading now() override { return {"", "garbage", 0}; }
+    double elapsed() override { return 0; }
+};
+
 TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
-    FakeClock clock;
-    clock.reading = {"", "garbage", 0};
+    BrokenClock clock;
     Engine engine(clock);
     ShownDateTime shown;
     engine.readCurrentTime(PresentSettings{}, shown);
@@ -251,9 +256,8 @@ TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
 }
 
 TEST(AlmanacJulianDate, ExactMinuteInUniversalTime) {
-    FakeClock clock;
-    clock.set(1994, 6, 21, 12, 0);
-    Engine engine(clock);
+    TestMachine machine(1994, 6, 21, 12, 0);
+    Engine& engine = machine.engine;
     const double jd = engine.almanacJulianDate(testing::cleveland());
     EXPECT_NEAR(jd, 2449525.0 + 4.0 / 24, 1e-9);   // 16:00 UT
     EXPECT_DOUBLE_EQ(engine.zoneOffsetDays(), 5.0 / 24);
@@ -261,8 +265,8 @@ TEST(AlmanacJulianDate, ExactMinuteInUniversalTime) {
 }
 
 TEST(NameTables, Entries) {
-    FakeClock clock;
-    Engine engine(clock);
+    TestMachine machine;
+    const Engine& engine = machine.engine;
     EXPECT_EQ(engine.weekdayNames[0], "Sunday,");
     EXPECT_EQ(engine.weekdayNames[3], "Wednesday,");
     EXPECT_EQ(engine.weekdayNames[6], "Saturday,");

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "astro/engine.h"
-#include "fake_clock.h"
+#include "test_machine.h"
 
 namespace tellura::astro {
 namespace {
 
-using testing::FakeClock;
+using testing::TestMachine;
 
 // The values as the almanac, the map panels and the month table print them.
 enum class Printed { Declination, EquationOfTime, Sunrise, SunMiles, MoonMiles, MoonPercent, MonthTableMoon };
@@ -91,9 +91,8 @@ TEST(PrintedDigits, PinFloatWidths) {
          Printed::MonthTableMoon, "67.3"},
     };
     for (const Case& c : cases) {
-        FakeClock clock;
-        clock.set(c.year, c.month, c.day, c.hour, c.minute);
-        Engine engine(clock);
+        TestMachine machine(c.year, c.month, c.day, c.hour, c.minute);
+        Engine& engine = machine.engine;
         PresentSettings settings;
         settings.timeZone = c.zone;
         settings.latitude = c.latWhole + c.latMinutes / 60.0f;
