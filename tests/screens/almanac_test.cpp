@@ -147,6 +147,28 @@ TEST_F(AlmanacTest, PolarDayAndPolarNightReplaceTheRiseAndSetRows) {
     }
 }
 
+// On Greenwich's meridian with the clock of zone 6 the Sun rises close to
+// midnight, before it on some days and after it on others; the day it
+// crosses, the change is brought back by a day instead of showing 86400.
+TEST_F(AlmanacTest, SunriseAcrossMidnightChangesBySeconds) {
+    session.settings = {};
+    session.settings.timeZone = 6;
+    bool before = false, after = false;
+    for (int day = 0; day < 60; ++day) {
+        SCOPED_TRACE(day);
+        clockAt(1994, 3, 20, 12, 0);
+        session.settings.clockOffsetDays = day;
+        draw();
+        ASSERT_EQ(engine_.state().noRiseSet, 0);
+        (engine_.state().sunriseHour >= 23 ? before : after) = true;
+        const std::size_t unit = row(15).find(" seconds ");
+        ASSERT_NE(unit, std::string::npos) << row(15);
+        EXPECT_LE(std::atoi(row(15).substr(unit - 5, 5).c_str()), 60) << row(15);
+        EXPECT_LE(std::atoi(row(20).substr(34, 5).c_str()), 120) << row(20);
+    }
+    EXPECT_TRUE(before && after);   // the rise did cross midnight in the range
+}
+
 TEST_F(AlmanacTest, DayNumberSuffixes) {
     struct Case {
         int day;
