@@ -15,10 +15,10 @@ inline constexpr float MercatorFactor = MercatorScale / 2.302585093f;
 inline constexpr float MercatorTop = 18.0f - MercatorScale * 8365.2002f;
 
 // The map box and the strips around it.
-inline constexpr int TopRow = 18;        // 80 N
-inline constexpr int BottomRow = 186;    // 70 S
-inline constexpr int LeftColumn = 30;    // hour 0, 180 W
-inline constexpr int RightColumn = 318;  // hour 24, 180 E
+inline constexpr int topRow = 18;        // 80 N
+inline constexpr int bottomRow = 186;    // 70 S
+inline constexpr int leftColumn = 30;    // hour 0, 180 W
+inline constexpr int rightColumn = 318;  // hour 24, 180 E
 
 // Column of a time of day, hours 0..24: 0 is column 30, 12 is 174, 24 is 318.
 float hourToColumn(float hours);

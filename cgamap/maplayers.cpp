@@ -52,7 +52,7 @@ void drawHourLabels(CgaScreen& screen, float greenwichHours) {
         if (n == 0) n = 12;
         const float column = hourToColumn(h);
         // The zone cut by the map's edge shows its tens at the right edge.
-        const int tensColumn = step == 0 ? RightColumn - 3 : pixelOf(column - 9);
+        const int tensColumn = step == 0 ? rightColumn - 3 : pixelOf(column - 9);
         pen.moveTo(tensColumn, 17);
         pen.digit(n / 10);
         pen.moveTo(pixelOf(column - 5), 17);
@@ -72,25 +72,25 @@ void drawDateBars(CgaScreen& screen, float greenwichHours) {
 
 void shiftMap(CgaScreen& screen, ImageBlocks& blocks, float greenwichHours) {
     const int split = splitColumn(greenwichHours);
-    const bool rightPiece = split < RightColumn;
-    blocks.bodyImage = screen.capture(31, 0, split, BottomRow);
-    if (rightPiece) blocks.columnImage = screen.capture(split + 1, 0, RightColumn, BottomRow);
+    const bool rightPiece = split < rightColumn;
+    blocks.bodyImage = screen.capture(31, 0, split, bottomRow);
+    if (rightPiece) blocks.columnImage = screen.capture(split + 1, 0, rightColumn, bottomRow);
     screen.clear();
     if (rightPiece) screen.putXor(31, 0, blocks.columnImage);
-    screen.putXor(rightPiece ? 31 + RightColumn - split : 31, 0, blocks.bodyImage);
-    blocks.bodyImage = screen.capture(31, 0, RightColumn - 1, BottomRow);
-    blocks.columnImage = screen.capture(RightColumn, 0, RightColumn, BottomRow);
+    screen.putXor(rightPiece ? 31 + rightColumn - split : 31, 0, blocks.bodyImage);
+    blocks.bodyImage = screen.capture(31, 0, rightColumn - 1, bottomRow);
+    blocks.columnImage = screen.capture(rightColumn, 0, rightColumn, bottomRow);
 }
 
 void shiftOnePixel(CgaScreen& screen, ImageBlocks& blocks) {
     screen.clear();
     screen.putXor(32, 0, blocks.bodyImage);
     screen.putXor(31, 0, blocks.columnImage);
-    blocks.bodyImage = screen.capture(31, 0, RightColumn - 1, 192);
-    blocks.columnImage = screen.capture(RightColumn, 0, RightColumn, 192);
+    blocks.bodyImage = screen.capture(31, 0, rightColumn - 1, 192);
+    blocks.columnImage = screen.capture(rightColumn, 0, rightColumn, 192);
 }
 
-void drawFrame(CgaScreen& screen) { screen.rectangle(LeftColumn, TopRow, 319, BottomRow, 2); }
+void drawFrame(CgaScreen& screen) { screen.rectangle(leftColumn, topRow, 319, bottomRow, 2); }
 
 void drawAnalemma(CgaScreen& screen) {
     for (const auto& [minutes, declination] : analemmaTable) {

@@ -20,7 +20,7 @@ void decimalField(StrokePen& pen, float value, int decimals) {
     const int whole = wholePart(value);
     pen.digit(whole / 10 % 10, blankZeroDigits);
     pen.digit(whole % 10);
-    pen.glyph('.');
+    pen.drawGlyph('.');
     float remaining = value - static_cast<float>(whole);
     for (int i = 0; i < decimals; ++i) {
         remaining *= 10.0f;
@@ -37,7 +37,7 @@ void clockField(StrokePen& pen, int bottom, int minute, int seconds) {
     pen.moveTo(10, bottom);
     pen.setColour(3);
     pen.twoDigits(minute);
-    pen.glyph(':');
+    pen.drawGlyph(':');
     pen.twoDigits(seconds);
 }
 
@@ -108,7 +108,7 @@ void drawYear(CgaScreen& screen, int year) {
     StrokePen pen(screen);
     pen.moveTo(0, 16);
     pen.setColour(3);
-    if (year < 0) pen.glyph('-');
+    if (year < 0) pen.drawGlyph('-');
     const int magnitude = std::abs(year);
     pen.digit(magnitude / 1000 % 10);
     pen.digit(magnitude / 100 % 10);
@@ -120,26 +120,26 @@ void drawLatitude(CgaScreen& screen, const PresentSettings& settings) {
     StrokePen pen(screen);
     pen.moveTo(0, 90);
     pen.setColour(3);
-    pen.glyph(settings.latitude < 0 ? '-' : '+');
+    pen.drawGlyph(settings.latitude < 0 ? '-' : '+');
     pen.skip(1);
     pen.twoDigits(wholePart(std::fabs(settings.latDegrees)));
-    pen.glyph(glyph::Degree);
+    pen.drawGlyph(glyph::Degree);
     pen.twoDigits(wholePart(settings.latMinutes));
-    pen.glyph(glyph::Minute);
+    pen.drawGlyph(glyph::Minute);
 }
 
 void drawLongitude(CgaScreen& screen, const PresentSettings& settings) {
     StrokePen pen(screen);
     pen.moveTo(0, 105);
     pen.setColour(3);
-    pen.glyph(settings.longitude < 0 ? '-' : '+');
+    pen.drawGlyph(settings.longitude < 0 ? '-' : '+');
     pen.skip(1);
     const int degrees = wholePart(std::fabs(settings.lonDegrees));
     pen.digit(degrees / 100 % 10, noneZeroDigits);
     pen.twoDigits(degrees % 100);
-    pen.glyph(glyph::Degree);
+    pen.drawGlyph(glyph::Degree);
     pen.twoDigits(wholePart(settings.lonMinutes));
-    pen.glyph(glyph::Minute);
+    pen.drawGlyph(glyph::Minute);
 }
 
 void drawLocalHour(CgaScreen& screen, int hour) {
@@ -149,10 +149,10 @@ void drawLocalHour(CgaScreen& screen, int hour) {
     pen.moveTo(0, 143);
     pen.setColour(3);
     pen.twoDigits(hour12);
-    pen.glyph(':');
+    pen.drawGlyph(':');
     pen.moveTo(7, 150);
     pen.text("(");
-    pen.glyph(hour < 12 ? 'A' : 'P');
+    pen.drawGlyph(hour < 12 ? 'A' : 'P');
     pen.text("M)");
 }
 
@@ -174,7 +174,7 @@ void drawGreenwichHour(CgaScreen& screen, float greenwichHours) {
     pen.moveTo(0, 185);
     pen.setColour(3);
     pen.twoDigits(wholePart(greenwichHours));
-    pen.glyph(':');
+    pen.drawGlyph(':');
 }
 
 void drawSunStrip(CgaScreen& screen, const astro::SunMoonState& sunMoon, float latitude) {
@@ -192,16 +192,16 @@ void drawSunStrip(CgaScreen& screen, const astro::SunMoonState& sunMoon, float l
     }
     pen.moveTo(64, StripBaseline);
     pen.twoDigits(sunMoon.sunriseHour12);
-    pen.glyph(':');
+    pen.drawGlyph(':');
     pen.twoDigits(wholePart(sunMoon.sunriseMinute));
     pen.moveTo(89, StripBaseline);
     pen.twoDigits(sunMoon.sunsetHour12);
-    pen.glyph(':');
+    pen.drawGlyph(':');
     pen.twoDigits(wholePart(sunMoon.sunsetMinute));
     pen.moveTo(120, StripBaseline);
     decimalField(pen, sunMoon.daylightPercent + 0.005f, 2);
     pen.skip(3);
-    pen.glyph('%');
+    pen.drawGlyph('%');
 }
 
 void drawMoonStrip(CgaScreen& screen, const astro::SunMoonState& sunMoon,
@@ -226,7 +226,7 @@ void drawMoonStrip(CgaScreen& screen, const astro::SunMoonState& sunMoon,
         pen.digit(percent / 10 % 10, blankZeroDigits);
         pen.digit(percent % 10);
         pen.text("%WA");
-        pen.glyph(moonTrend == "WAX" ? 'X' : 'N');
+        pen.drawGlyph(moonTrend == "WAX" ? 'X' : 'N');
         pen.text("ING");
     }
 }

@@ -6,7 +6,9 @@ namespace tellura::cgamap {
 
 namespace {
 
-constexpr GlyphShape glyphShapes[] = {
+}  // namespace
+
+const std::array<GlyphShape, strokeFontSize> strokeFont{{
     {'A', {"###", "#.#", "###", "#.#", "#.#"}, 4},
     {'B', {"##.", "#.#", "##.", "#.#", "##."}, 4},
     {'C', {"###", "#..", "#..", "#..", "###"}, 4},
@@ -54,7 +56,9 @@ constexpr GlyphShape glyphShapes[] = {
     {'%', {"#.#", "..#", ".#.", "#..", "#.#"}, 7},
     {glyph::Blank, {"...", "...", "...", "...", "..."}, 2},
     {glyph::None, {"...", "...", "...", "...", "..."}, 0},
-};
+}};
+
+namespace {
 
 constexpr std::string_view monthWords[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -62,7 +66,7 @@ constexpr std::string_view monthWords[] = {"JAN", "FEB", "MAR", "APR", "MAY", "J
 }  // namespace
 
 const GlyphShape* findGlyph(char name) {
-    for (const auto& shape : glyphShapes)
+    for (const auto& shape : strokeFont)
         if (shape.name == name) return &shape;
     return nullptr;
 }
@@ -79,7 +83,7 @@ void StrokePen::moveTo(int x, int y) { screen_.movePen(x, y, 0); }
 
 void StrokePen::skip(int n) { moveTo(x() + n, y()); }
 
-void StrokePen::glyph(char name) {
+void StrokePen::drawGlyph(char name) {
     const GlyphShape* shape = findGlyph(name);
     if (shape == nullptr || shape->advance == 0) return;   // the none glyph
     const int left = x(), bottom = y();
@@ -91,7 +95,7 @@ void StrokePen::glyph(char name) {
 }
 
 void StrokePen::text(std::string_view glyphs) {
-    for (char name : glyphs) glyph(name);
+    for (char name : glyphs) drawGlyph(name);
 }
 
 void StrokePen::write(int x, int y, std::string_view glyphs, int colour) {
@@ -102,7 +106,7 @@ void StrokePen::write(int x, int y, std::string_view glyphs, int colour) {
 
 void StrokePen::digit(int value, const DigitTable& table) {
     if (value < 0 || value > 9) return;
-    glyph(table[value]);
+    drawGlyph(table[value]);
 }
 
 void StrokePen::twoDigits(int value) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/pc.h"
@@ -26,6 +27,11 @@ struct GlyphShape {
     std::array<std::string_view, 5> rows;
     int advance;
 };
+// Every glyph of the font: 25 letters (no Q), 10 digits, 10 signs, the
+// blank and the none glyph.
+inline constexpr std::size_t strokeFontSize = 47;
+extern const std::array<GlyphShape, strokeFontSize> strokeFont;
+
 // The shape of a glyph, or nullptr for a character the font lacks.
 const GlyphShape* findGlyph(char name);
 
@@ -53,7 +59,7 @@ public:
     // Pen n pixels right, clearing the pixel it lands on.
     void skip(int n);
 
-    void glyph(char name);
+    void drawGlyph(char name);
     void text(std::string_view glyphs);
     // moveTo, setColour, text.
     void write(int x, int y, std::string_view glyphs, int colour);

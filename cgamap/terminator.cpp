@@ -13,8 +13,8 @@ float tanOfDegrees(float degrees) { return std::tan(degrees * Pi / 180.0f); }
 void twoMeridianTerminator(CgaScreen& screen, double equationOfTimeHours) {
     const float morning = hourToColumn(static_cast<float>(6.0 - equationOfTimeHours));
     const float evening = hourToColumn(static_cast<float>(18.0 - equationOfTimeHours));
-    screen.line(morning, TopRow, morning, BottomRow, 2);
-    screen.line(evening, TopRow, evening, BottomRow, 2);
+    screen.line(morning, topRow, morning, bottomRow, 2);
+    screen.line(evening, topRow, evening, bottomRow, 2);
 }
 
 void curvedTerminator(CgaScreen& screen, float tanDeclination, double equationOfTimeHours) {

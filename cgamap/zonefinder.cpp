@@ -107,7 +107,7 @@ int zoneOfPosition(CgaScreen& screen, TextConsole& console, float latitude, floa
     for (int k = 1; k <= 24; ++k) {
         const int zone = zoneOfTrial(k);
         screen.clear();
-        screen.rectangle(LeftColumn, TopRow, 319, BottomRow, 3);
+        screen.rectangle(leftColumn, topRow, 319, bottomRow, 3);
         screen.movePen(0, 20, 0);
         drawZoneTitle(console, zone);
         drawZoneOutline(screen, reader);

@@ -15,8 +15,6 @@ std::string cityNameAt(int column, int row) {
     return std::string(cityNameWidth, ' ');
 }
 
-void showCityName(VgaScreen& vga, int column, int row, int colour) {
-    vga.textAt(4, 62, cityNameAt(column, row), colour);
-}
+void writeCityName(VgaScreen& vga, std::string_view field, int colour) { vga.textAt(4, 62, field, colour); }
 
 }  // namespace tellura::vgamap

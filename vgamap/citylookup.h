@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/pc.h"
 
@@ -12,7 +13,7 @@ namespace tellura::vgamap {
 // system 64..639 of the mouse readout.
 std::string cityNameAt(int column, int row);
 
-// Writes that field at row 4, column 62.
-void showCityName(VgaScreen& vga, int column, int row, int colour);
+// Writes a name field at row 4, column 62, top right of the map.
+void writeCityName(VgaScreen& vga, std::string_view field, int colour);
 
 }  // namespace tellura::vgamap

@@ -83,12 +83,20 @@ Next toggleMouse(Tlv35& app) {
     return Next::Redraw;
 }
 
+// Drawn again only when its colour changes or something was drawn over it,
+// so an idle map touches no pixel between the seconds.
+void drawObserverMarker(Tlv35& app, int colour) {
+    if (colour == app.markerShown) return;
+    drawPlus(app.pc.vga, app.observerColumn, app.observerRow, colour);
+    app.markerShown = colour;
+}
+
 // One pass of the poll; Next::Poll to poll again.
 Outcome poll(Tlv35& app) {
     PresentSettings& s = app.settings();
     std::string key = app.inkey();
     int digit = clockSecondsOf(app.pc.clock.now()) % 10;
-    drawPlus(app.pc.vga, app.observerColumn, app.observerRow, digit % 2 == 0 ? 0 : 8);
+    drawObserverMarker(app, digit % 2 == 0 ? 0 : 8);
 
     std::string upper = screens::upperCase(key);
     bool handled = true;
@@ -98,6 +106,8 @@ Outcome poll(Tlv35& app) {
         if (app.optionsShown) return {Next::Redraw};
         app.optionsShown = true;
         drawOptionsPanel(app.pc.vga, app.labelColour);
+        app.markerShown = -1;
+        app.readoutShown.clear();
     } else if (upper == "1" || upper == "2" || upper == "3") {
         int map = upper[0] - '0';
         if (map != s.mapNumber) {

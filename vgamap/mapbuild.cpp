@@ -82,6 +82,8 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     if (app.mouseInUse()) setUpMouse(app);
     placeObserver(app);
     app.optionsShown = false;
+    app.markerShown = -1;
+    app.readoutShown.clear();
     return std::nullopt;
 }
 

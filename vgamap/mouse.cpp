@@ -91,24 +91,30 @@ void showMouseReadout(Tlv35& app) {
     app.pending.latitude = latitude;
     app.pending.latDegrees = lat.signedDegrees();
     app.pending.latMinutes = float(lat.minutes);
-    write(app, 27, 67,
-          formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1),
-                                        lat.degrees, lat.minutes}),
-          ReadoutColour);
+    std::string latText = formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1),
+                                                         lat.degrees, lat.minutes});
 
     float longitude = longitudeUnderCursor(state.x, app.shift.split);
     DegreesMinutes lon = splitDegrees(longitude);
     app.pending.longitude = longitude;
     app.pending.lonDegrees = lon.signedDegrees();
     app.pending.lonMinutes = float(lon.minutes);
-    write(app, 28, 67,
-          formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1),
-                                        lon.degrees, lon.minutes}),
-          ReadoutColour);
+    std::string lonText = formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1),
+                                                         lon.degrees, lon.minutes});
 
     int column = state.x + app.shift.split;
     while (column > 639) column -= 576;
-    showCityName(app.pc.vga, column, state.y, ReadoutColour);
+    std::string city = cityNameAt(column, state.y);
+
+    // The same fields again are not written again: an idle map then leaves
+    // the screen untouched between seconds.
+    std::string readout = latText + lonText + city;
+    if (readout == app.readoutShown) return;
+    app.readoutShown = readout;
+    app.markerShown = -1;   // the fields may lie over the observer marker
+    write(app, 27, 67, latText, ReadoutColour);
+    write(app, 28, 67, lonText, ReadoutColour);
+    writeCityName(app.pc.vga, city, ReadoutColour);
 }
 
 namespace {

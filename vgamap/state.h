@@ -46,6 +46,8 @@ struct Tlv35 {
     int observerColumn = 0, observerRow = 0;
     bool optionsShown = false;
     int secondsParity = 0;
+    int markerShown = -1;             // colour the observer marker was drawn in, -1 none
+    std::string readoutShown;         // the mouse readout's fields as last written
     int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
     PendingPosition pending;
 

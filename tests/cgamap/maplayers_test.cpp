@@ -74,9 +74,9 @@ TEST(CgaTerminator, NearTheEquinoxTwoMeridiansSixHoursFromTheSun) {
     for (const auto& c : cases) {
         CgaPc machine;
         drawTerminator(machine.cga, c.declination, c.equationOfTime);
-        EXPECT_EQ(countColour(machine.cga, 2), 2 * (BottomRow - TopRow + 1));
-        EXPECT_EQ(countColour(machine.cga, 2, c.morning, TopRow, c.morning, BottomRow), 169);
-        EXPECT_EQ(countColour(machine.cga, 2, c.evening, TopRow, c.evening, BottomRow), 169);
+        EXPECT_EQ(countColour(machine.cga, 2), 2 * (bottomRow - topRow + 1));
+        EXPECT_EQ(countColour(machine.cga, 2, c.morning, topRow, c.morning, bottomRow), 169);
+        EXPECT_EQ(countColour(machine.cga, 2, c.evening, topRow, c.evening, bottomRow), 169);
     }
 }
 
@@ -86,8 +86,8 @@ TEST(CgaTerminator, OtherwiseACurveJoiningFortyNinePoints) {
     EXPECT_LT(countColour(machine.cga, 2, 102, 0, 102, 199), 100);
     // The curve runs across the whole map, staying inside 80 N to 70 S.
     for (int x = 30; x <= 318; x += 12) EXPECT_GT(countColour(machine.cga, 2, x, 0, x, 199), 0) << x;
-    EXPECT_EQ(countColour(machine.cga, 2, 0, 0, 319, TopRow - 1), 0);
-    EXPECT_EQ(countColour(machine.cga, 2, 0, BottomRow + 1, 319, 199), 0);
+    EXPECT_EQ(countColour(machine.cga, 2, 0, 0, 319, topRow - 1), 0);
+    EXPECT_EQ(countColour(machine.cga, 2, 0, bottomRow + 1, 319, 199), 0);
     // Northern summer: the Sun skims the horizon at 66.6 N at midnight and
     // at 66.6 S at noon.
     CgaPc summer;
@@ -132,15 +132,15 @@ TEST(CgaCompose, DayFillFloodsTheBandBetweenTheMeridiansAndTheLineIsTakenOut) {
     EXPECT_EQ(cga.pixel(60, 100), 0);
     EXPECT_EQ(cga.pixel(280, 100), 0);
     // The terminator's own pixels end black; the frame is whole again.
-    EXPECT_EQ(countColour(cga, 2, 102, TopRow + 1, 102, BottomRow - 1), 0);
+    EXPECT_EQ(countColour(cga, 2, 102, topRow + 1, 102, bottomRow - 1), 0);
     EXPECT_EQ(cga.pixel(102, 100), 0);
-    for (int y = TopRow; y <= BottomRow; ++y) {
+    for (int y = topRow; y <= bottomRow; ++y) {
         EXPECT_EQ(cga.pixel(30, y), 2);
         EXPECT_EQ(cga.pixel(319, y), 2);
     }
     for (int x = 30; x <= 319; ++x) {
-        EXPECT_EQ(cga.pixel(x, TopRow), 2) << x;
-        EXPECT_EQ(cga.pixel(x, BottomRow), 2) << x;
+        EXPECT_EQ(cga.pixel(x, topRow), 2) << x;
+        EXPECT_EQ(cga.pixel(x, bottomRow), 2) << x;
     }
 }
 
@@ -217,7 +217,7 @@ TEST(CgaHourLabels, TheZoneAtTheEdgeIsSplitBetweenBothEdges) {
     for (const auto& c : cases) {
         CgaPc machine;
         drawHourLabels(machine.cga, c.greenwichHours);
-        expectGlyphs(machine.cga, RightColumn - 3, 17, std::string(1, c.tens), c.colour);
+        expectGlyphs(machine.cga, rightColumn - 3, 17, std::string(1, c.tens), c.colour);
         expectGlyphs(machine.cga, 31, 17, std::string(1, c.units), c.colour);
         EXPECT_EQ(countColour(machine.cga, 1) + countColour(machine.cga, 3),
                   countColour(machine.cga, 1, 30, 13, 319, 17) + countColour(machine.cga, 3, 30, 13, 319, 17));

@@ -53,7 +53,7 @@ TEST(StrokeFont, EveryGlyphSetsItsPixelsAndAdvancesThePen) {
         StrokePen pen(machine.cga);
         pen.moveTo(100, 50);
         pen.setColour(2);
-        pen.glyph(c.name);
+        pen.drawGlyph(c.name);
 
         std::string expected;
         for (int row = 0; row < 5; ++row) {
@@ -77,7 +77,7 @@ TEST(StrokeFont, GlyphLeavesThePictureBetweenItsStrokesAndClearsWhereThePenLands
     StrokePen pen(machine.cga);
     pen.moveTo(40, 40);   // the pen's pixel is cleared, then covered by the 'L'
     pen.setColour(3);
-    pen.glyph('L');
+    pen.drawGlyph('L');
     EXPECT_EQ(pixelsOf(machine.cga, 40, 36, 44, 40),
               "31111\n"
               "31111\n"
@@ -92,7 +92,7 @@ TEST(StrokeFont, NoneGlyphLeavesPenAndScreenUnchanged) {
     machine.cga.movePen(60, 70, 2);
     const auto before = machine.cga.memory();
     StrokePen pen(machine.cga);
-    pen.glyph(glyph::None);
+    pen.drawGlyph(glyph::None);
     pen.digit(0, noneZeroDigits);
     EXPECT_EQ(machine.cga.memory(), before);
     EXPECT_EQ(pen.x(), 60);

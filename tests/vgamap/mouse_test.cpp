@@ -84,10 +84,10 @@ class CityField : public vgamaptest::MapTest {};
 
 TEST_F(CityField, ShorterNameLeavesNoTraceOfTheLonger) {
     pc().console.setMode(DisplayMode::Vga640);
-    showCityName(vga(), 454, 339, 8);   // Pt Elizabeth, S Afr: 19 characters
-    showCityName(vga(), 72, 312, 8);    // Townsville, Aus.
+    writeCityName(vga(), cityNameAt(454, 339), 8);   // Pt Elizabeth, S Afr: 19 characters
+    writeCityName(vga(), cityNameAt(72, 312), 8);    // Townsville, Aus.
     EXPECT_EQ(cells(4, 62, 19), "Townsville, Aus.   ");
-    showCityName(vga(), 100, 100, 8);
+    writeCityName(vga(), cityNameAt(100, 100), 8);
     EXPECT_EQ(cells(4, 62, 19), std::string(19, ' '));
     EXPECT_EQ(pc().console.coloursAt(4, 62).first, 8);
 }
