@@ -4,10 +4,6 @@
 
 namespace tellura::cgamap {
 
-namespace {
-
-}  // namespace
-
 const std::array<GlyphShape, strokeFontSize> strokeFont{{
     {'A', {"###", "#.#", "###", "#.#", "#.#"}, 4},
     {'B', {"##.", "#.#", "##.", "#.#", "##."}, 4},
