@@ -73,10 +73,11 @@ TEST_F(ProgramTest, Tlc35MenusSaveAndQuitWithoutSaving) {
     EXPECT_EQ(script("TLC35", commands), 0) << fileText("runner.txt");
     EXPECT_EQ(saved(Edition::CGA).daylightSaving, 1);   // saved by the Change menu
 
-    // Changes after the last Change-menu save are not written at quit.
+    // A place added and left through the gazetteer stays in memory; Q does
+    // not write it.
     std::filesystem::remove("HLITEC35.DAT");
     writeFile("HLITEC35.DAT", "0\r\n");
-    const std::string addOnly =
+    const std::string addThenQuit =
         "key ESC\n"
         "type c\n"
         "type i\n"
@@ -87,8 +88,14 @@ TEST_F(ProgramTest, Tlc35MenusSaveAndQuitWithoutSaving) {
         "type c\n"
         "line HOME\n"
         "expect 5 60 HOME\n"
-        "key ESC\n";   // leaves the window open: the run ends by closing it
-    EXPECT_EQ(script("TLC35", addOnly), 0) << fileText("runner.txt");
+        "type a\n"
+        "type y\n"
+        "key ESC\n"
+        "expect 1 31 C H A N G E    M E N U\n"
+        "type q\n"
+        "expect 23 31 PRESS ANY KEY TO EXIT\n"
+        "type x\n";
+    EXPECT_EQ(script("TLC35", addThenQuit), 0) << fileText("runner.txt");
     EXPECT_EQ(fileText("HLITEC35.DAT"), "0\r\n");
 }
 
