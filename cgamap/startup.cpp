@@ -36,16 +36,11 @@ Program runTlc35(Pc& pc) {
     cgamap::MapScreen map(session, blocks);
 
     try {
-        Go next = Go::Map;   // the program opens on the live map, not a menu
-        for (;;) {
-            if (next == Go::Map)
-                next = map.run();
-            else if (next == Go::Quit)
-                break;
-            else
-                next = runTextScreens(session, next);
-        }
-        cgamap::quitSequence(session);
+        // The program opens on the live map, not a menu; Escape there leads
+        // to the Main menu, P on a menu back to a full build of the map.
+        Go next = Go::Map;
+        while (next == Go::Map) next = runTextScreens(session, map.run());
+        cgamap::quitSequence(session);   // Go::Quit: TLC35 hands over to no program
     } catch (const WindowClosed&) {
         // The window went away: end at once, nothing to wait for or save.
     }
