@@ -14,8 +14,7 @@ constexpr double Aspect = 4.0 / 3.0 * 200.0 / 320.0;
 }  // namespace
 
 EmuCga::EmuCga(Machine& machine)
-    : m_(machine), pixels_(std::size_t(Width) * Height, 0), gaps_(MemoryBytes, 0),
-      seen_(std::size_t(Width) * Height, 0) {}
+    : m_(machine), pixels_(std::size_t(Width) * Height, 0), gaps_(MemoryBytes, 0) {}
 
 int EmuCga::toPixel(double v) {
     if (!(v > -1e6 && v < 1e6)) return v > 0 ? 1000000 : -1000000;
@@ -140,7 +139,7 @@ void EmuCga::circle(double x, double y, double radius, int colour) {
 }
 
 void EmuCga::floodFill(double x, double y, int fillColour, int borderColour) {
-    const Rect r = scanlineFill(pixels_.data(), seen_, Width, Height, toPixel(x), toPixel(y),
+    const Rect r = scanlineFill(pixels_.data(), Width, Height, toPixel(x), toPixel(y),
                                 std::uint8_t(fillColour & 3), std::uint8_t(borderColour & 3));
     if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
 }

@@ -163,7 +163,6 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::array<std::uint32_t, 16> palette_{};
     int penX_ = 0, penY_ = 0;
-    std::vector<std::uint8_t> seen_;   // flood-fill scratch
 };
 
 // ---------------------------------------------------------------------------
@@ -206,7 +205,6 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint8_t> gaps_;   // the bytes between the two row banks
     double penX_ = 0, penY_ = 0;
-    std::vector<std::uint8_t> seen_;
 };
 
 // ---------------------------------------------------------------------------

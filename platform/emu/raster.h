@@ -75,53 +75,69 @@ void rasterBox(int x1, int y1, int x2, int y2, std::uint16_t style, Plot plot) {
 
 // Every pixel 4-connected to the seed through pixels that are not the
 // border value takes the fill value; a seed on the border fills nothing.
+// Span filling: whole runs at a time, each pixel tested about twice. While
+// it runs, painted pixels carry bit 7 (pixel values are at most 4 bits), so
+// no pixel is painted twice even when fill and border differ.
 // Returns the rectangle it covered, empty when nothing changed.
-inline Rect scanlineFill(std::uint8_t* pixels, std::vector<std::uint8_t>& seen, int width, int height,
-                         int x, int y, std::uint8_t fill, std::uint8_t border) {
-    Rect box{width, height, 0, 0};
+inline Rect scanlineFill(std::uint8_t* pixels, int width, int height, int x, int y, std::uint8_t fill,
+                         std::uint8_t border) {
     if (x < 0 || y < 0 || x >= width || y >= height || pixels[y * width + x] == border) return Rect{};
-    // With fill == border a filled pixel is a wall by itself; otherwise
-    // remember what was visited.
-    const bool track = fill != border;
-    if (track) std::memset(seen.data(), 0, seen.size());
-    auto open = [&](int px, int py) {
-        const int i = py * width + px;
-        return pixels[i] != border && !(track && seen[i]);
-    };
-    struct Seed {
-        int x, y;
+    constexpr std::uint8_t Painted = 0x80;
+    const std::uint8_t mark = std::uint8_t(fill | Painted);
+    auto inside = [&](const std::uint8_t* row, int px) {
+        const std::uint8_t p = row[px];
+        return p != border && !(p & Painted);
     };
     bool changed = false;
-    std::vector<Seed> stack;
-    stack.reserve(1024);
-    stack.push_back({x, y});
+    int top = y, bottom = y, left = x, right = x;
+    auto paint = [&](std::uint8_t* row, int from, int to, int py) {   // [from, to)
+        for (int px = from; px < to; ++px) {
+            changed |= row[px] != fill;
+            row[px] = mark;
+        }
+        left = std::min(left, from);
+        right = std::max(right, to - 1);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    };
+    struct Span {
+        int x1, x2, y, dy;
+    };
+    std::vector<Span> stack;
+    stack.reserve(256);
+    stack.push_back({x, x, y, 1});
+    stack.push_back({x, x, y - 1, -1});
     while (!stack.empty()) {
-        const Seed s = stack.back();
+        Span s = stack.back();
         stack.pop_back();
-        if (!open(s.x, s.y)) continue;
-        int left = s.x, right = s.x;
+        if (s.y < 0 || s.y >= height) continue;
         std::uint8_t* row = pixels + s.y * width;
-        while (left > 0 && open(left - 1, s.y)) --left;
-        while (right < width - 1 && open(right + 1, s.y)) ++right;
-        if (!changed)
-            for (int px = left; px <= right; ++px) changed |= row[px] != fill;
-        std::memset(row + left, fill, std::size_t(right - left + 1));
-        if (track) std::memset(seen.data() + s.y * width + left, 1, std::size_t(right - left + 1));
-        box.x0 = std::min(box.x0, left);
-        box.x1 = std::max(box.x1, right + 1);
-        box.y0 = std::min(box.y0, s.y);
-        box.y1 = std::max(box.y1, s.y + 1);
-        for (int ny : {s.y - 1, s.y + 1}) {
-            if (ny < 0 || ny >= height) continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool o = open(px, ny);
-                if (o && !inRun) stack.push_back({px, ny});
-                inRun = o;
-            }
+        int x1 = s.x1, x2 = s.x2;
+        int cx = x1;
+        if (inside(row, cx)) {
+            int l = cx;
+            while (l > 0 && inside(row, l - 1)) --l;
+            paint(row, l, cx, s.y);
+            if (l < x1) stack.push_back({l, x1 - 1, s.y - s.dy, -s.dy});
+            cx = l;
+        }
+        while (x1 <= x2) {
+            int r = x1;
+            while (r < width && inside(row, r)) ++r;
+            paint(row, x1, r, s.y);
+            x1 = r;
+            if (x1 > cx) stack.push_back({cx, x1 - 1, s.y + s.dy, s.dy});
+            if (x1 - 1 > x2) stack.push_back({x2 + 1, x1 - 1, s.y - s.dy, -s.dy});
+            ++x1;
+            while (x1 < x2 && !inside(row, x1)) ++x1;
+            cx = x1;
         }
     }
-    return changed ? box : Rect{};
+    for (int py = top; py <= bottom; ++py) {
+        std::uint8_t* row = pixels + py * width;
+        for (int px = left; px <= right; ++px) row[px] &= std::uint8_t(~Painted);
+    }
+    return changed ? Rect{left, top, right + 1, bottom + 1} : Rect{};
 }
 
 // A rectangle of pixels (corners in any order); what lies off the screen

@@ -17,7 +17,7 @@ constexpr std::uint8_t powerOn[16][3] = {
 }  // namespace
 
 EmuVga::EmuVga(Machine& machine)
-    : m_(machine), pixels_(std::size_t(Width) * Height, 0), seen_(std::size_t(Width) * Height, 0) {
+    : m_(machine), pixels_(std::size_t(Width) * Height, 0) {
     resetPalette();
 }
 
@@ -127,7 +127,7 @@ void EmuVga::filledRectangle(int x1, int y1, int x2, int y2, int attribute) {
 }
 
 void EmuVga::floodFill(int x, int y, int fillAttribute, int borderAttribute) {
-    const Rect r = scanlineFill(pixels_.data(), seen_, Width, Height, x, y, std::uint8_t(fillAttribute & 15),
+    const Rect r = scanlineFill(pixels_.data(), Width, Height, x, y, std::uint8_t(fillAttribute & 15),
                                 std::uint8_t(borderAttribute & 15));
     if (!r.empty()) changed(r.x0, r.y0, r.x1 - 1, r.y1 - 1);
 }

@@ -1,6 +1,7 @@
 // The 16-colour VGA screen: drawing, fill, blocks, planes, palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/emu/machine.h"
@@ -177,6 +178,51 @@ TEST_F(Vga, OnlyRealChangesCountAsChanges) {
     EXPECT_EQ(h.machine().changes(), before);
     vga.setPixel(20, 6, 7);
     EXPECT_GT(h.machine().changes(), before);
+}
+
+}  // namespace
+}  // namespace tellura
+
+namespace tellura {
+namespace {
+
+// A plain breadth-first fill to hold the fast one against.
+void referenceFill(std::vector<std::uint8_t>& px, int w, int h, int x, int y, std::uint8_t fill, std::uint8_t border) {
+    if (px[y * w + x] == border) return;
+    std::vector<char> seen(px.size(), 0);
+    std::vector<std::pair<int, int>> queue{{x, y}};
+    seen[y * w + x] = 1;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto [cx, cy] = queue[i];
+        px[cy * w + cx] = fill;
+        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+            const int nx = cx + dx[k], ny = cy + dy[k];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || px[ny * w + nx] == border) continue;
+            seen[ny * w + nx] = 1;
+            queue.push_back({nx, ny});
+        }
+    }
+}
+
+TEST(VgaFill, AgreesWithAPlainFillOnNoisyScreens) {
+    // Random walls of different densities, fill equal to and unlike the
+    // border, seeds anywhere: the span fill must paint the same pixels.
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 24; ++round) {
+        HeadlessPc h;
+        h.pc().console.setMode(DisplayMode::Vga640);
+        std::uint8_t* px = h.pc().vga.attributes();
+        const int density = 20 + round * 2;   // percent of wall pixels
+        for (int i = 0; i < 640 * 480; ++i) px[i] = next() % 100 < unsigned(density) ? 8 : std::uint8_t(next() % 4);
+        std::vector<std::uint8_t> expected(px, px + 640 * 480);
+        const int x = int(next() % 640), y = int(next() % 480);
+        const std::uint8_t fill = round % 3 == 0 ? 8 : std::uint8_t(1 + round % 7);
+        referenceFill(expected, 640, 480, x, y, fill, 8);
+        h.pc().vga.floodFill(x, y, fill, 8);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), px)) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// The emulated PC's heavy paths: whole-screen fills, one plane through its
+// file, and turning a VGA frame into window pixels.
+//
+// Goals: VGA whole-screen flood fill <= 2 ms; CGA whole-screen fill
+// <= 0.5 ms; one 38400-byte plane saved and loaded <= 0.5 ms; a 640 x 480
+// frame with its palette, scaled to 1280 x 960, <= 1 ms of CPU.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "core/planefile.h"
+#include "platform/emu/machine.h"
+#include "platform/emu/present.h"
+#include "platform/headless/headless_pc.h"
+
+namespace {
+
+using namespace tellura;
+
+void VgaWholeScreenFloodFill(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    vga.rectangle(0, 0, 639, 479, 15);
+    int colour = 1;
+    for (auto _ : state) {
+        // A new colour each time, so that every fill really paints.
+        vga.floodFill(320, 240, colour, 15);
+        colour = colour % 14 + 1;
+        benchmark::DoNotOptimize(vga.pixel(320, 240));
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(VgaWholeScreenFloodFill)->Unit(benchmark::kMillisecond);
+
+void VgaFloodFillOfTheDaySide(benchmark::State& state) {
+    // The map's shading: a curved boundary and a fill bounded by itself.
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vga.clear();
+        vga.rectangle(63, 47, 639, 446, 8);
+        vga.line(63, 400, 351, 60, 8);
+        vga.lineFromPen(639, 400, 8);
+        state.ResumeTiming();
+        vga.floodFill(350, 180, 8, 8);
+    }
+}
+BENCHMARK(VgaFloodFillOfTheDaySide)->Unit(benchmark::kMillisecond);
+
+void CgaWholeScreenFill(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Cga320);
+    auto& cga = h.pc().cga;
+    int colour = 0;
+    for (auto _ : state) {
+        cga.floodFill(160, 100, colour, 3);
+        colour = (colour + 1) % 3;
+        benchmark::DoNotOptimize(cga.pixel(160, 100));
+    }
+    state.SetItemsProcessed(state.iterations() * 320 * 200);
+}
+BENCHMARK(CgaWholeScreenFill)->Unit(benchmark::kMillisecond);
+
+void PlaneSaveAndLoad(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    for (int y = 0; y < 480; ++y) vga.line(0, y, 639, 479 - y, y % 16);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tellura-bench-" + std::to_string(::getpid()) + ".BLU")).string();
+    for (auto _ : state) {
+        savePlane(vga, 0, path);
+        loadPlane(vga, 0, path);
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(state.iterations() * 2 * VgaScreen::PlaneBytes);
+}
+BENCHMARK(PlaneSaveAndLoad)->Unit(benchmark::kMillisecond);
+
+void PresentVgaFrameScaled(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    for (int y = 0; y < 480; ++y) vga.line(0, y, 639, y, (y / 30) % 16);
+    const int width = int(state.range(0)), height = width * 3 / 4;
+    std::vector<std::uint32_t> window(std::size_t(width) * height);
+    std::vector<std::uint32_t> scratch;
+    const emu::Rect area = emu::pictureArea(width, height);
+    for (auto _ : state) {
+        emu::presentScaled(h.machine(), emu::Rect{0, 0, 640, 480}, false, window.data(), width, area,
+                           emu::PixelFormat{}, scratch);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(PresentVgaFrameScaled)->Arg(1280)->Arg(1600)->Unit(benchmark::kMillisecond);
+
+void PresentClockPanelChange(benchmark::State& state) {
+    // What the live map redraws each second: a few text cells.
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    std::vector<std::uint32_t> window(1280 * 960);
+    std::vector<std::uint32_t> scratch;
+    const emu::Rect area = emu::pictureArea(1280, 960);
+    for (auto _ : state) {
+        emu::presentScaled(h.machine(), emu::Rect{0, 16 * 18, 64, 16 * 19}, false, window.data(), 1280, area,
+                           emu::PixelFormat{}, scratch);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(PresentClockPanelChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
