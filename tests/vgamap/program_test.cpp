@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
+#include "vgamap/city_table.h"
 #include "vgamap/geometry.h"
 #include "vgamap/startup.h"
 
@@ -334,15 +335,28 @@ protected:
 };
 
 TEST_F(MouseProgramTest, ReadoutShowsPositionUnderTheCursor) {
+    const CityTableEntry& london =
+        *std::find_if(cityTable.begin(), cityTable.end(),
+                      [](const CityTableEntry& e) { return std::string(e.name) == "London, England"; });
     script({[&] { headless.moveMouse(300, 200, 0); },
             [&] {
                 EXPECT_EQ(cells(27, 67, 6), " Lat: ");
                 EXPECT_EQ(cells(28, 67, 6), " Lon: ");
                 EXPECT_EQ(cells(28, 73, 6), "+106 5");   // 106.875 W at 17:00 UT
                 EXPECT_EQ(pc().console.coloursAt(27, 68).first, 8);
-            }});
+                // Over London's centre its name shows top right.
+                int x = london.column - 518;
+                if (x < 66) x += 576;
+                headless.moveMouse(x, london.row, 0);
+            },
+            [&] {
+                EXPECT_EQ(cells(28, 74, 3), "  0") << "near Greenwich";
+                EXPECT_EQ(cells(4, 62, 19), "London, England    ");
+                headless.moveMouse(400, 440, 0);   // southern ocean: no city
+            },
+            [&] { EXPECT_EQ(cells(4, 62, 19), std::string(19, ' ')); }});
     run();
-    EXPECT_EQ(step, 2u);
+    EXPECT_EQ(step, 4u);
 }
 
 TEST_F(MouseProgramTest, RelocationAnsweredNoKeepsThePosition) {
