@@ -136,8 +136,13 @@ TEST_F(FlowTest, LongWalkKeepsTheStackFlat) {
         "I" "D" "N\r" "R"              // delete screen, then R saves
         "Z" "5\r"
         "L" "P" "41,30\r" "81,42\r" "C";
+    const std::string mainLap =
+        "A" " "                        // almanac, any key: Main menu (entry A)
+        "S" "7,1994\r" " ";             // solunar, cut short by the key: entry B
     constexpr int laps = 2000;
-    std::string keys = "C";
+    std::string keys;
+    for (int i = 0; i < laps; ++i) keys += mainLap;
+    keys += "C";
     for (int i = 0; i < laps; ++i) keys += lap;
     keys += "Q";
     type(keys);
