@@ -499,3 +499,36 @@ TEST_F(MouseProgramTest, LTurnsTheReadoutOffAndResetsTheDriver) {
 
 }  // namespace
 }  // namespace tellura::vgamap
+
+namespace tellura::vgamap {
+namespace {
+
+TEST_F(ProgramTest, HelpRoundTripsResumeTheMenuItCameFrom) {
+    struct Case {
+        const char* keys;   // from the live map to the help
+        int column;
+        const char* title;
+    } cases[] = {
+        {"\x1bh", 33, "M A I N   M E N U"},
+        {"\x1b" "ch", 31, "C H A N G E    M E N U"},
+    };
+    for (const Case& c : cases) {
+        writeSettings(cleveland());
+        bool back = false;
+        script({[&] { headless.typeText(c.keys); },
+                [&] {
+                    EXPECT_EQ(savedSettings().returnTarget, c.column == 33 ? "MAIN" : "CHANGE");
+                    headless.typeText("\x1b");   // leave the help pager
+                },
+                [&] {
+                    EXPECT_EQ(cells(1, c.column, int(strlen(c.title))), c.title);
+                    back = true;
+                }});
+        EXPECT_EQ(launch(machine, Program::TLV35), 0);
+        EXPECT_TRUE(back) << c.title;
+        EXPECT_EQ(savedSettings().returnTarget, "NONE") << "the menu's entry clears it";
+    }
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
