@@ -1,0 +1,62 @@
+// Hand-over between programs keeps the machine: TINTCARD draws in the mode
+// and palette that TLV35 left.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "apps/launcher/programs.h"
+#include "core/stop.h"
+#include "platform/emu/machine.h"
+#include "platform/headless/headless_pc.h"
+
+namespace tellura {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HandOver, TintcardSeesTheModeAndPaletteTlv35Left) {
+    const fs::path dir = fs::temp_directory_path() / ("tellura-handover-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(TELLURA_DATA_DIR))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+    if (!fs::exists(dir / "TLV35.DAT") || !fs::exists(dir / "MAP1.BLU")) GTEST_SKIP() << "installation data missing";
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+
+    HeadlessPc h;
+    h.setClock(2024, 6, 21, 12, 0, 0);
+    h.setIdleAllowance(2);
+    std::array<std::uint32_t, 16> onMap{}, onChart{};
+    int starvings = 0;
+    DisplayMode chartMode = DisplayMode::Text25;
+    std::string chartTitle;
+    h.onStarved = [&] {
+        ++starvings;
+        if (starvings == 1) {   // the live map of elevation map 1
+            for (int i = 0; i < 16; ++i) onMap[i] = h.pc().vga.palette(i);
+            h.typeText("E");
+            return;
+        }
+        if (starvings == 2) {   // the colour key chart waits for a key
+            for (int i = 0; i < 16; ++i) onChart[i] = h.pc().vga.palette(i);
+            chartMode = h.pc().console.mode();
+            chartTitle = h.textRow(25);
+        }
+        throw WindowClosed();
+    };
+    launch(h.pc(), Program::TLV35);
+    fs::current_path(before);
+    fs::remove_all(dir);
+
+    ASSERT_EQ(starvings, 2);
+    EXPECT_NE(chartTitle.find("COLOR KEY CHART"), std::string::npos) << chartTitle;
+    EXPECT_EQ(chartMode, DisplayMode::Vga640);
+    EXPECT_EQ(onChart, onMap);
+    EXPECT_NE(onMap[9], onMap[1]) << "the map's palette was never set";
+}
+
+}  // namespace
+}  // namespace tellura
