@@ -48,6 +48,22 @@ TEST(CgaZoneFinder, FindsTheZonesOfKnownPlaces) {
     }
 }
 
+// Zone 11's outline holds longitudes 187.5 and 180.1, read as 172.5 E and
+// 179.9 E: its piece east of the date line keeps zone 10's (south) and
+// zone 12's (north) apart. A point on the line lies in the first zone drawn
+// with it.
+TEST(CgaZoneFinder, LongitudesBeyondTheDateLineAndPointsOnALine) {
+    const struct {
+        float latitude, longitude;
+        int zone;
+    } cases[] = {{60, -172.5f, 11}, {60, -177, 11}, {55, -177, 10}, {70, -173, 12}};
+    for (const auto& c : cases) {
+        CgaPc machine;
+        EXPECT_EQ(zoneOfPosition(machine.cga, machine.pc.console, c.latitude, c.longitude), c.zone)
+            << c.latitude << " " << c.longitude;
+    }
+}
+
 TEST(CgaZoneFinder, SetsTheZoneAndReturnsInTextOrLeavesTwelveWhenNoneCovers) {
     const struct {
         float latitude, longitude;
