@@ -532,3 +532,66 @@ TEST_F(ProgramTest, HelpRoundTripsResumeTheMenuItCameFrom) {
 
 }  // namespace
 }  // namespace tellura::vgamap
+
+namespace tellura::vgamap {
+namespace {
+
+TEST_F(ProgramTest, NewPositionFromTheChangeMenuFindsItsZone) {
+    // Tokyo, typed on the position entry; the finder runs before the save.
+    script({[&] { headless.typeText(std::string("\x1b") + "clp" + "35,41\r" + "-139,-42\r" + "c"); },
+            [&] { EXPECT_EQ(cells(1, 31, 22), "C H A N G E    M E N U"); }});
+    run();
+    EXPECT_EQ(step, 2u);
+    PresentSettings s = savedSettings();
+    EXPECT_NEAR(s.latitude, 35.683f, 1e-3);
+    EXPECT_NEAR(s.longitude, -139.7f, 1e-3);
+    EXPECT_EQ(s.timeZone, 15);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap
+
+namespace tellura::vgamap {
+namespace {
+
+TEST_F(ProgramTest, ZoneLinesOffKeepTheHourLabels) {
+    auto greys = [&] {
+        int n = 0;
+        for (int y = 48; y <= 445; ++y)
+            for (int x = 66; x <= 638; ++x) n += (vga().pixel(x, y) & 7) == 7;
+        return n;
+    };
+    // The labels travel with the map as pixels, above its top row.
+    auto labelPixels = [&] {
+        int n = 0;
+        for (int y = 34; y < 47; ++y)
+            for (int x = 63; x <= 638; ++x) n += vga().pixel(x, y) == 15;
+        return n;
+    };
+    int off = 0, on = 0;
+    script({[&] {
+                off = greys();
+                EXPECT_GT(labelPixels(), 300) << "zone hour labels drawn";
+                headless.typeText("T");
+            },
+            [&] {
+                on = greys();
+                EXPECT_GT(labelPixels(), 300);
+            }});
+    run();
+    EXPECT_GT(on, off + 500) << "boundaries, equator and date line";
+}
+
+TEST_F(MouseProgramTest, CursorStaysOnTheMapRows) {
+    script({[&] { headless.moveMouse(0, 0, 0); },
+            [&] {
+                EXPECT_EQ(cells(27, 67, 9), " Lat:  +7") << "row 48, just below 80 N";
+                headless.moveMouse(639, 479, 0);
+            },
+            [&] { EXPECT_EQ(cells(27, 67, 9), " Lat:  -6") << "row 445, just above 70 S"; }});
+    run();
+    EXPECT_EQ(step, 3u);
+}
+
+}  // namespace
+}  // namespace tellura::vgamap

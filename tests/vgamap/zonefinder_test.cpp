@@ -32,6 +32,7 @@ TEST_F(ZoneFinderTest, CitiesFindTheirZones) {
         float latitude, longitude;
         int zone;
     } cases[] = {
+        {"Pago Pago", -14.28f, 170.7f, 11},   // the first zone tried
         {"Cleveland", 41.5f, 81.7f, 5},      {"New York", 40.75f, 73.98f, 5},
         {"Chicago", 41.85f, 87.65f, 6},      {"Denver", 39.74f, 104.98f, 7},
         {"Los Angeles", 34.05f, 118.25f, 8}, {"Anchorage", 61.22f, 149.9f, 9},
@@ -61,6 +62,7 @@ TEST_F(ZoneFinderTest, APlaceInNoOutlineLeavesZone12AndTheGraphicsScreen) {
     EXPECT_EQ(zoneOf(89.0f, 40.0f, &found), 12);
     EXPECT_FALSE(found);
     EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
+    EXPECT_EQ(cells(1, 1, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE 12") << "the last trial stays up";
 }
 
 }  // namespace
