@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/stop.h"
 #include "screens/text.h"
 #include "vgamap/mapbuild.h"
 #include "vgamap/mapinstall.h"
