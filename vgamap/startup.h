@@ -7,8 +7,9 @@
 
 namespace tellura::vgamap {
 
-// The temporary files of the map and shading planes that a run may have
-// left; the quit path removes exactly these.
+// The temporary plane files of the map install and the shading. This edition
+// keeps those planes in memory and writes none of them; the quit path still
+// removes exactly these names, so no such file outlives the program.
 extern const char* const temporaryFiles[9];
 
 // Start-up steps 1-8 (tables, settings, mouse detection, clock, map install).
