@@ -144,7 +144,7 @@ TEST(MapFiles, CgaHoldsLandAndSeaInsideTheBoxOnly) {
     for (int y = 0; y < CgaHeight; ++y) {
         for (int x = 0; x < CgaWidth; ++x) {
             const int c = cgaMap().at(x, y);
-            const bool inside = x >= LeftColumn && x <= RightColumn && y >= TopRow && y <= BottomRow;
+            const bool inside = x >= leftColumn && x <= rightColumn && y >= topRow && y <= bottomRow;
             if (!inside && c != 0) ++outside;
             if (c != CgaSea && c != CgaLand) ++otherColours;
             if (c == CgaLand) ++land;
@@ -387,7 +387,7 @@ TEST(CgaMap, CoastlineCrossingsLandOnTheirPixels) {
         int y = latitudeToRow(c.alongRow ? c.fixed : c.from);
         int& moving = c.alongRow ? x : y;
         int found = -1;
-        for (int k = 0; k < 100 && x >= LeftColumn && x <= RightColumn && y >= TopRow && y <= BottomRow; ++k) {
+        for (int k = 0; k < 100 && x >= leftColumn && x <= rightColumn && y >= topRow && y <= bottomRow; ++k) {
             if (cgaMap().at(x, y) == CgaLand) {
                 found = moving;
                 break;
@@ -410,8 +410,8 @@ TEST(CgaMap, InlandSeasJoinTheOcean) {
     while (!todo.empty()) {
         auto [x, y] = todo.front();
         todo.pop();
-        if (x < tellura::cgamap::LeftColumn || x > tellura::cgamap::RightColumn || y < tellura::cgamap::TopRow ||
-            y > tellura::cgamap::BottomRow || reached[y * CgaWidth + x] || cgaMap().at(x, y) != CgaSea)
+        if (x < tellura::cgamap::leftColumn || x > tellura::cgamap::rightColumn || y < tellura::cgamap::topRow ||
+            y > tellura::cgamap::bottomRow || reached[y * CgaWidth + x] || cgaMap().at(x, y) != CgaSea)
             continue;
         reached[y * CgaWidth + x] = true;
         todo.push({x + 1, y});
