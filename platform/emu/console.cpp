@@ -24,6 +24,8 @@ void EmuConsole::setMode(DisplayMode mode) {
     case DisplayMode::Cga320: rows_ = 25; columns_ = 40; break;
     }
     cells_.assign(std::size_t(rows_) * columns_, blank());
+    // Like the driver watching the video BIOS: a new mode hides the pointer.
+    m_.mouse.hideCursor();
     // A mode set loads the adapter's power-on palette and blanks the screen.
     if (mode == DisplayMode::Vga640) {
         m_.vga.resetPalette();

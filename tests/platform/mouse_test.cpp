@@ -55,6 +55,14 @@ TEST(Mouse, MovesTakeEffectInQueueOrder) {
     EXPECT_EQ(h.pc().console.inkey(), "b");
 }
 
+TEST(Mouse, ModeSetHidesThePointer) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    h.pc().mouse.showCursor();
+    h.pc().console.setMode(DisplayMode::Text25);
+    EXPECT_FALSE(h.machine().mouse.cursorVisible());
+}
+
 TEST(Mouse, PresenceCanBeSwitchedOff) {
     HeadlessPc h;
     EXPECT_TRUE(h.pc().mouse.present());
