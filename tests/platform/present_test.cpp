@@ -1,0 +1,102 @@
+// Scaling into a window, and presenting only what changed.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/emu/machine.h"
+#include "platform/emu/present.h"
+#include "platform/headless/headless_pc.h"
+
+namespace tellura {
+namespace {
+
+TEST(Present, PictureAreaIsTheLargestCentred4By3) {
+    const struct {
+        int w, h;
+        emu::Rect area;
+    } cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},
+        {1000, 400, {233, 0, 766, 400}},
+        {800, 900, {0, 150, 800, 750}},
+    };
+    for (const auto& c : cases) {
+        const emu::Rect a = emu::pictureArea(c.w, c.h);
+        EXPECT_EQ(a.x0, c.area.x0);
+        EXPECT_EQ(a.y0, c.area.y0);
+        EXPECT_EQ(a.x1, c.area.x1);
+        EXPECT_EQ(a.y1, c.area.y1);
+    }
+}
+
+struct Window {
+    Window(int w, int h) : width(w), height(h), pixels(std::size_t(w) * h, 0xDEADBEEF), area(emu::pictureArea(w, h)) {}
+    void present(const emu::Machine& m, const emu::Rect& r) {
+        emu::presentScaled(m, r, false, pixels.data(), width, area, emu::PixelFormat{}, scratch);
+    }
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    emu::Rect area;
+    std::vector<std::uint32_t> scratch;
+};
+
+// Draws something different on whatever the mode shows.
+void scribble(HeadlessPc& h, int seed) {
+    auto& pc = h.pc();
+    switch (pc.console.mode()) {
+    case DisplayMode::Vga640:
+        pc.vga.line(seed * 13 % 640, 3, 600 - seed * 7 % 500, 470, 1 + seed % 15);
+        pc.vga.setPalette(seed % 16, std::uint32_t(seed * 2654435761u) & 0x3F3F3F);
+        break;
+    case DisplayMode::Cga320:
+        pc.cga.circle(seed * 17 % 320, seed * 11 % 200, 2, 1 + seed % 3);
+        pc.cga.line(0, seed % 200, 319, 199 - seed % 200, 2);
+        break;
+    default: break;
+    }
+    pc.console.setColour(seed % 16, (seed / 3) % 8);
+    pc.console.locate(1 + seed % pc.console.rows(), 1 + seed * 5 % pc.console.columns());
+    pc.console.write("changed " + std::to_string(seed));
+}
+
+TEST(Present, DirtyRectanglesAloneGiveTheSameWindowAsAFullPresent) {
+    const DisplayMode modes[] = {DisplayMode::Text25, DisplayMode::Text43, DisplayMode::Vga640, DisplayMode::Cga320};
+    const int sizes[][2] = {{1280, 960}, {1000, 700}, {643, 482}, {300, 500}};
+    for (DisplayMode mode : modes)
+        for (const auto& size : sizes) {
+            HeadlessPc h;
+            h.pc().console.setMode(mode);
+            Window partial(size[0], size[1]);
+            const int w = h.machine().displayWidth(), ht = h.machine().displayHeight();
+            partial.present(h.machine(), emu::Rect{0, 0, w, ht});
+            h.machine().takeDirty();
+            for (int seed = 1; seed <= 6; ++seed) {
+                scribble(h, seed);
+                for (const emu::Rect& r : h.machine().takeDirty()) partial.present(h.machine(), r);
+            }
+            Window full(size[0], size[1]);
+            full.present(h.machine(), emu::Rect{0, 0, w, ht});
+            ASSERT_EQ(partial.pixels, full.pixels) << "mode " << int(mode) << " window " << size[0] << "x" << size[1];
+            // The picture covers its area and nothing outside it.
+            EXPECT_NE(full.pixels[std::size_t(full.area.y1 - 1) * full.width + full.area.x1 - 1], 0xDEADBEEFu);
+            if (full.area.x0 > 0) {
+                EXPECT_EQ(full.pixels[std::size_t(full.area.y0) * full.width], 0xDEADBEEFu);
+            }
+            if (full.area.y0 > 0) {
+                EXPECT_EQ(full.pixels[0], 0xDEADBEEFu);
+            }
+        }
+}
+
+TEST(Present, PixelFormatShiftsAreHonoured) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Cga320);
+    h.pc().cga.filledRectangle(0, 0, 319, 199, 1);   // cyan 55FFFF
+    std::vector<std::uint32_t> out(640 * 480);
+    std::vector<std::uint32_t> scratch;
+    emu::presentScaled(h.machine(), emu::Rect{0, 0, 320, 200}, false, out.data(), 640, emu::pictureArea(640, 480),
+                       emu::PixelFormat{0, 8, 16}, scratch);
+    EXPECT_EQ(out[0], 0xFFFF55u);
+}
+
+}  // namespace
+}  // namespace tellura
