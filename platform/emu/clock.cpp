@@ -82,6 +82,12 @@ void EmuClock::setFixed(int year, int month, int day, int hour, int minute, doub
 
 void EmuClock::useReal() { virtual_ = false; }
 
+void EmuClock::startVirtualNow() {
+    fixed_ = std::llround(std::floor(realLocalSeconds()) * 1e6);
+    virtualElapsed_ = 0;
+    virtual_ = true;
+}
+
 void EmuClock::advance(double seconds) {
     if (!virtual_) return;
     const long long micro = std::llround(seconds * 1e6);

@@ -47,6 +47,8 @@ public:
     // A fixed local time that moves only through advance().
     void setFixed(int year, int month, int day, int hour, int minute, double second);
     void useReal();
+    // A virtual clock that starts at the present local time.
+    void startVirtualNow();
     bool isVirtual() const { return virtual_; }
     void advance(double seconds);
     // Local wall-clock seconds since 1970-01-01 00:00 (either mode).

@@ -43,7 +43,12 @@ private:
 }  // namespace
 
 struct HeadlessPc::Impl {
-    explicit Impl(HeadlessPc& owner) : host(owner) { machine.setHost(&host); }
+    explicit Impl(HeadlessPc& owner) : host(owner) {
+        machine.setHost(&host);
+        // Virtual from the start, so that idle polls never sleep in tests;
+        // it starts at the computer's present local time.
+        machine.clock.startVirtualNow();
+    }
     emu::Machine machine;
     IdleHost host;
 };

@@ -22,6 +22,9 @@ public:
     Pc& pc();
 
     // Fixed local clock; afterwards it moves only when idle polls advance it.
+    // Until set, the clock is such a virtual clock starting at the present
+    // local time; useRealClock() makes it follow the computer's clock (idle
+    // polls then sleep).
     void setClock(int year, int month, int day, int hour, int minute, double second);
     void useRealClock();
     void setMousePresent(bool present);

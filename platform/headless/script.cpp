@@ -313,6 +313,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
             status = 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "the program stopped on an unknown exception\n");
         }
         host.finish(status);
     });
