@@ -36,7 +36,7 @@ int unicodeToCp437(char32_t character) {
     return -1;
 }
 
-std::string utf8ToCp437(std::string_view text) {
+std::string utf8ToCp437(std::string_view text, char missing) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = text[i];
@@ -46,11 +46,16 @@ std::string utf8ToCp437(std::string_view text) {
         else if (b >= 0xF0) { u = b & 0x07; extra = 3; }
         else if (b >= 0xE0) { u = b & 0x0F; extra = 2; }
         else if (b >= 0xC0) { u = b & 0x1F; extra = 1; }
-        else { out += '?'; ++i; continue; }
+        else {
+            if (missing) out += missing;
+            ++i;
+            continue;
+        }
         ++i;
         for (int k = 0; k < extra && i < text.size(); ++k, ++i) u = u << 6 | (text[i] & 0x3F);
         const int code = unicodeToCp437(u);
-        out += code < 0 ? '?' : char(code);
+        if (code >= 0) out += char(code);
+        else if (missing) out += missing;
     }
     return out;
 }

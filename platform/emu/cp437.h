@@ -48,7 +48,8 @@ std::string cp437ToUtf8(unsigned char byte);
 std::string cp437ToUtf8(std::string_view bytes);
 // The CP437 byte of a Unicode character, or -1 when the set has none.
 int unicodeToCp437(char32_t character);
-// UTF-8 text as CP437 bytes; characters outside the set become '?'.
-std::string utf8ToCp437(std::string_view text);
+// UTF-8 text as CP437 bytes; characters outside the set become `missing`
+// (dropped when it is 0).
+std::string utf8ToCp437(std::string_view text, char missing = '?');
 
 }  // namespace tellura::emu

@@ -140,7 +140,8 @@ private:
                 stale_ = true;
             break;
         case SDL_TEXTINPUT:
-            for (char c : emu::utf8ToCp437(e.text.text)) key(std::string(1, c));
+            // Characters the PC's keyboard cannot give are dropped.
+            for (char c : emu::utf8ToCp437(e.text.text, 0)) key(std::string(1, c));
             break;
         case SDL_KEYDOWN: keyDown(e.key.keysym); break;
         case SDL_MOUSEMOTION:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/emu/cp437.h"
 #include "platform/emu/font.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
@@ -213,6 +214,33 @@ TEST(Console, BeepsAreCounted) {
     h.pc().console.beep();
     h.pc().console.beep();
     EXPECT_EQ(h.beeps(), 2);
+}
+
+}  // namespace
+}  // namespace tellura
+
+namespace tellura {
+namespace {
+
+TEST(Cp437, Utf8RoundTripAndCharactersOutsideTheSet) {
+    const struct {
+        const char* utf8;
+        const char* cp437;
+        const char* dropped;   // with missing characters dropped
+    } cases[] = {
+        {"abc", "abc", "abc"},
+        {"°±²", "\xF8\xF1\xFD", "\xF8\xF1\xFD"},
+        {"╔═╗", "\xC9\xCD\xBB", "\xC9\xCD\xBB"},
+        {"a€b", "a?b", "ab"},
+        {"☺♪", "\x01\x0D", "\x01\x0D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(emu::utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+        EXPECT_EQ(emu::utf8ToCp437(c.utf8, 0), c.dropped) << c.utf8;
+        if (std::string(c.cp437).find('?') == std::string::npos) {
+            EXPECT_EQ(emu::cp437ToUtf8(c.cp437), c.utf8);
+        }
+    }
 }
 
 }  // namespace
