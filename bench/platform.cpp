@@ -5,6 +5,7 @@
 // <= 0.5 ms; one 38400-byte plane saved and loaded <= 0.5 ms; a 640 x 480
 // frame with its palette, scaled to 1280 x 960, <= 1 ms of CPU.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

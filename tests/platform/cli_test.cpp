@@ -1,6 +1,7 @@
 // tellura-script as a command: options, exit statuses, a real program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
