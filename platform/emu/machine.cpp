@@ -73,13 +73,13 @@ int Machine::displayHeight() const {
     return 400;
 }
 
-void Machine::markDirty(Rect r) {
+void Machine::markDirty(Rect r, bool content) {
     r.x0 = std::max(r.x0, 0);
     r.y0 = std::max(r.y0, 0);
     r.x1 = std::min(r.x1, displayWidth());
     r.y1 = std::min(r.y1, displayHeight());
     if (r.empty()) return;
-    ++changes_;
+    if (content) ++changes_;
     for (const Rect& d : dirty_)
         if (d.x0 <= r.x0 && d.y0 <= r.y0 && r.x1 <= d.x1 && r.y1 <= d.y1) return;
     // Merge with whatever it touches until nothing more does.

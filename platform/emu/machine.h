@@ -294,11 +294,12 @@ public:
     int displayWidth() const;
     int displayHeight() const;
     bool showsMode(DisplayMode mode) const { return console.mode() == mode; }
-    void markDirty(Rect r);
+    // `content`: the picture changed (not just the pointer over it).
+    void markDirty(Rect r, bool content = true);
     void markAllDirty();
     bool hasDirty() const { return !dirty_.empty(); }
-    // Counts the changes to what the screen shows; a poll that sees the
-    // same count as the last one knows the program is only waiting.
+    // Counts the changes to the picture (the pointer aside); a poll that
+    // sees the same count as the last one knows the program is only waiting.
     std::uint64_t changes() const { return changes_; }
     std::vector<Rect> takeDirty();
 

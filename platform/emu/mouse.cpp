@@ -39,8 +39,8 @@ Rect EmuMouse::cursorRect() const {
 
 void EmuMouse::cursorChanged(const Rect& before) {
     if (!visible_) return;
-    m_.markDirty(before);
-    m_.markDirty(cursorRect());
+    m_.markDirty(before, false);
+    m_.markDirty(cursorRect(), false);
 }
 
 void EmuMouse::clampPosition() {
@@ -50,7 +50,7 @@ void EmuMouse::clampPosition() {
 
 void EmuMouse::reset() {
     const Rect before = cursorRect();
-    if (visible_) m_.markDirty(before);
+    if (visible_) m_.markDirty(before, false);
     visible_ = false;
     minX_ = 0;
     maxX_ = 639;
@@ -67,13 +67,13 @@ void EmuMouse::reset() {
 void EmuMouse::showCursor() {
     if (visible_) return;
     visible_ = true;
-    m_.markDirty(cursorRect());
+    m_.markDirty(cursorRect(), false);
 }
 
 void EmuMouse::hideCursor() {
     if (!visible_) return;
     visible_ = false;
-    m_.markDirty(cursorRect());
+    m_.markDirty(cursorRect(), false);
 }
 
 MouseState EmuMouse::state() {

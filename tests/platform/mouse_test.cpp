@@ -121,3 +121,23 @@ TEST_F(MouseCursor, ScreenMaskKeepsAndCursorMaskFlips) {
 
 }  // namespace
 }  // namespace tellura
+
+namespace tellura {
+namespace {
+
+TEST(Mouse, PointerAloneIsNoChangeOfThePicture) {
+    // Hiding the pointer to draw and showing it again each poll must not
+    // look like work to the window, or it would never sleep.
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& m = h.machine();
+    const auto before = m.changes();
+    h.pc().mouse.showCursor();
+    h.pc().mouse.setPosition(100, 100);
+    h.pc().mouse.hideCursor();
+    EXPECT_EQ(m.changes(), before);
+    EXPECT_TRUE(m.hasDirty()) << "but the pointer's place is redrawn";
+}
+
+}  // namespace
+}  // namespace tellura
