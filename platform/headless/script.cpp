@@ -255,20 +255,15 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return programTurn_; });
     }
-    void finish(int status) {
+    void finish() {
         std::lock_guard lock(mutex_);
         done_ = true;
-        status_ = status;
         programTurn_ = false;
         changed_.notify_all();
     }
     bool done() {
         std::lock_guard lock(mutex_);
         return done_;
-    }
-    int status() {
-        std::lock_guard lock(mutex_);
-        return status_;
     }
 
 private:
@@ -277,7 +272,6 @@ private:
     bool programTurn_ = false;
     bool done_ = false;
     bool closing_ = false;
-    int status_ = 0;
     double waitLeft_ = 0;
     int freePolls_ = 0;
 };
@@ -306,17 +300,17 @@ int runScript(const std::vector<Command>& commands, const Options& options,
 
     std::thread runner([&] {
         host.awaitFirstTurn();
-        int status = 1;
+        // Its exit status is not the script's: the program's own messages
+        // are on standard error.
         try {
-            status = program(machine.pc());
+            program(machine.pc());
         } catch (const WindowClosed&) {
-            status = 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         } catch (...) {
             std::fprintf(stderr, "the program stopped on an unknown exception\n");
         }
-        host.finish(status);
+        host.finish();
     });
 
     auto stop = [&](int status) {

@@ -51,9 +51,11 @@ bool parseClock(const std::string& text, Options& options);
 
 enum Status { Finished = 0, ExpectFailed = 1, ScriptError = 2, ProgramEnded = 3 };
 
-// Runs `program` (which returns its exit status) under the script. Script
-// messages go to `messages`. At the end of the script the program is told
-// that the window closed and is waited for.
+// Runs `program` under the script; its own result is not the script's.
+// Script messages go to `messages`. At the end of the script the program is
+// told that the window closed and is waited for. Screen and expect commands
+// after the program ended work on its last screen; any other command then
+// gives ProgramEnded.
 int runScript(const std::vector<Command>& commands, const Options& options,
               const std::function<int(Pc&)>& program, std::ostream& messages);
 
