@@ -90,9 +90,20 @@ void fillZone(CgaScreen& screen, int k, int zone) {
     }
 }
 
+// A coordinate on one of the frame's two lines, moved one pixel inward.
+int insideFrame(int coordinate, int first, int last) {
+    if (coordinate == first) return first + 1;
+    if (coordinate == last) return last - 1;
+    return coordinate;
+}
+
+// The frame is drawn in colour 3 for every zone, so a place on it (180
+// degrees, or a latitude on the map's top or bottom row) would be "found" in
+// the first zone tried; such a place is tested just inside the frame.
 bool covers(const CgaScreen& screen, float latitude, float longitude) {
-    const float column = longitudeToColumn(westOfDateLine(longitude));
-    return screen.pixel(pixelOf(column), latitudeToRow(latitude)) == 3;
+    const int column = insideFrame(pixelOf(longitudeToColumn(westOfDateLine(longitude))), leftColumn, 319);
+    const int row = insideFrame(latitudeToRow(latitude), topRow, bottomRow);
+    return screen.pixel(column, row) == 3;
 }
 
 int zoneOfTrial(int k) {

@@ -30,6 +30,13 @@ const FillPoint extraFills[] = {
 
 float eastOfDateLine(float longitude) { return longitude > 180 ? longitude - 360 : longitude; }
 
+// A coordinate on one of the frame's two lines, moved one pixel inward.
+int insideFrame(int coordinate, int first, int last) {
+    if (coordinate == first) return first + 1;
+    if (coordinate == last) return last - 1;
+    return coordinate;
+}
+
 void drawZone(VgaScreen& vga, const OutlineSet& zone) {
     OutlineSet wrapped = zone;
     for (Outline& outline : wrapped)
@@ -59,8 +66,11 @@ std::vector<OutlineSet> readZoneOutlines() {
 bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones) {
     VgaScreen& vga = pc.vga;
     pc.console.setMode(DisplayMode::Vga640);
-    int observerColumn = columnOfLongitude(eastOfDateLine(settings.longitude));
-    int observerRow = rowOfLatitude(settings.latitude);
+    // The frame is drawn in the trace colour for every zone, so a place on
+    // it (180 degrees, or a latitude on the map's edge row) would be "found"
+    // in the first zone tried; such a place is tested just inside the frame.
+    int observerColumn = insideFrame(columnOfLongitude(eastOfDateLine(settings.longitude)), FrameLeft, FrameRight);
+    int observerRow = insideFrame(rowOfLatitude(settings.latitude), FrameTop, FrameBottom);
     for (int trial = 1; trial <= ZoneCount; ++trial) {
         int zone = zoneOfTrial(trial);
         settings.timeZone = float(zone);
