@@ -66,6 +66,7 @@ protected:
         out << content;
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+    const std::filesystem::path& dir() const { return dir_; }
 
     // The comma-separated fields of the first line of a settings file.
     std::vector<std::string> fields(const std::string& name) const {
