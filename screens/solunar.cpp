@@ -18,11 +18,12 @@ struct MonthShape {
     int step = 0;     // day on the right = day on the left + step
 };
 
+// From 1582 on the year is rounded (to nearest, a half to even) before the
+// century rule; before it a year with a fraction is no leap year.
 bool isLeapYear(float year) {
-    const double y = std::nearbyint(year);   // to nearest, a half to even
-    const auto whole = static_cast<long long>(y);
-    if (year >= 1582) return whole % 4 == 0 && (whole % 100 != 0 || whole % 400 == 0);
-    return whole % 4 == 0;
+    if (year < 1582) return std::fmod(year, 4.0f) == 0;
+    const auto whole = static_cast<long long>(std::nearbyint(year));
+    return whole % 4 == 0 && (whole % 100 != 0 || whole % 400 == 0);
 }
 
 MonthShape monthShape(float month, float year) {

@@ -267,6 +267,8 @@ TEST_F(SolunarTest, MonthLengthsAndTheBlankLeftHalf) {
         {"2,1900", 14, 28, false}, {"2,2000", 15, 29, true}, {"2,1500", 15, 29, true},
         {"2,1582", 14, 28, false}, {"2,2024", 15, 29, true}, {"4,2024", 15, 30, false},
         {"12,0", 16, 31, true},    {"2,4", 15, 29, true},    {"2,1700", 14, 28, false},
+        // A year with a fraction: rounded from 1582 on, never a leap year before.
+        {"2,1500.4", 14, 28, false}, {"2,2023.6", 15, 29, true}, {"2,2000.5", 15, 29, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
