@@ -62,6 +62,12 @@ public:
         console_.write(formatPicture(picture, {text}));
         console_.setColour(14, 0);
     }
+    // A label written directly, without a picture.
+    void plainLabel(std::string_view text) {
+        console_.setColour(11, 0);
+        console_.write(text);
+        console_.setColour(14, 0);
+    }
     void value(std::string_view text) { console_.write(text); }
     void end() { console_.newLine(); }
     void gap(int rows) { blankLines(console_, rows); }
@@ -73,6 +79,114 @@ public:
 private:
     TextConsole& console_;
 };
+
+// Rows 15 to 20: rise and set with their changes, daylight and its change.
+void writeRiseAndSet(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gaps) {
+    const float riseChange = changeSeconds(sm.sunriseAngle, sm.previousSunriseAngle);
+    const float setChange = changeSeconds(sm.sunsetAngle, sm.previousSunsetAngle);
+    const float lengthChange = setChange - riseChange;
+    auto changeText = [](float change) {
+        return formatPicture("   #### &", {std::fabs(change), change < 0 ? "seconds earlier than yesterday"
+                                                                      : "seconds later than yesterday"});
+    };
+
+    page.label("            &", "SUNRISE:          ");
+    page.value(clockText(sm.sunriseHour, sm.sunriseMinute) + changeText(riseChange));
+    page.end();
+    page.label("             &", "SUNSET:          ");
+    page.value(clockText(sm.sunsetHour12, sm.sunsetMinute) + changeText(setChange));
+    page.end();
+    page.gap(gaps.betweenRiseSetAndDaylight);
+
+    float hours = std::floor(sm.daylightPercent * 24 / 100);
+    float minutes = std::floor(sm.daylightPercent * 1440 / 100 - 60 * hours + 0.5f);
+    if (minutes == 60) {
+        minutes = 0;
+        hours += 1;
+    }
+    page.label("  &", "DAYLIGHT INTERVAL:                     ");
+    page.value(formatPicture("## & ## &", {hours, "hours", minutes, "minutes"}));
+    page.end();
+    page.whole(14, formatPicture("                                  #### &",
+                                 {std::fabs(lengthChange), lengthChange < 0 ? "seconds less than yesterday"
+                                                                            : "seconds more than yesterday"}));
+    page.gap(gaps.afterDaylight);
+}
+
+// The four rows that stand for rise, set and daylight when the Sun neither
+// rises nor sets; the daylight row is left out when either value is 0.
+void writePolarRows(Page& page, float latitude, float declination) {
+    page.label("     &", "SUNRISE/SUNSET:           ");
+    page.value(formatPicture("&+##.#&", {"None at chosen Latitude (", latitude, " deg)"}));
+    page.end();
+    page.end();
+    if (latitude != 0 && declination != 0) {
+        const bool sameSide = (latitude > 0) == (declination > 0);
+        page.plainLabel(sameSide ? "  DAYLIGHT INTERVAL:                   "
+                                 : "  DAYLIGHT INTERVAL:                      ");
+        page.value(sameSide ? "Continuous daylight" : "Continuous night");
+        page.end();
+    }
+    page.end();
+}
+
+void writeDeclination(Page& page, float declinationDegrees, int month) {
+    const float r = std::floor(declinationDegrees * 10 + 0.5f) * 0.1f;
+    const bool onPlane = r > -0.05f && r < 0.05f;
+    page.label(" &", onPlane ? "DECLINATION OF SUN: " : "DECLINATION OF SUN:       ");
+    page.value(formatPicture("+##.# &", {r, "degrees"}));
+    if (!onPlane) {
+        page.value(formatPicture("  &", {r > 0.05f ? "(sun north of equatorial plane)"
+                                                  : "(sun south of equatorial plane)"}));
+        page.end();
+    } else if (month == 3) {
+        page.value(formatPicture("  &", {"(sun on equatorial plane - VERNAL EQUINOX!)"}));
+        page.end();
+    } else if (month == 9) {
+        page.value(formatPicture(" &", {"(sun on equatorial plane - AUTUMNAL EQUINOX!)"}));
+        page.end();
+    }
+    // On the plane in another month the line stays open; the next line end closes it.
+}
+
+void writeEquationOfTime(Page& page, double equationOfTimeMinutes) {
+    const double size = std::fabs(equationOfTimeMinutes);
+    double m = std::floor(size);
+    double s = std::floor((size - m) * 60 + 0.5);
+    if (s > 59) {
+        s = 0;
+        m += 1;
+    }
+    page.label("   &", "EQUATION OF TIME:    ");
+    page.value(formatPicture("## & ## &", {m, "min", s, "sec"}));
+    page.value(formatPicture("  &", {equationOfTimeMinutes < 0 ? "(clock time later than sundial time)"
+                                                               : "(clock time earlier than sundial time)"}));
+    page.end();
+}
+
+void writeDistances(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gaps) {
+    page.label("    &", "DISTANCE TO SUN:          ");
+    page.value(formatPicture("#########, &      ###.####&",
+                             {sm.sunDistanceMiles, "miles", sm.sunDistancePercent, "% of mean"}));
+    page.end();
+    page.gap(gaps.betweenDistances);
+    page.label("   &", "DISTANCE TO MOON:            ");
+    page.value(formatPicture("#######, &      ###.####&",
+                             {sm.moonDistanceMiles, "miles", sm.moonDistancePercent, "% of mean"}));
+    page.end();
+}
+
+void writeMoon(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gaps) {
+    page.label("        &", "AGE OF MOON:              ");
+    page.value(formatPicture("##.# &", {sm.moonAgeDays, "days of its 29.53 day cycle"}));
+    page.end();
+    page.whole(14, formatPicture("                                   ##.# &",
+                                 {29.53f - sm.moonAgeDays, "days until next new moon"}));
+    page.gap(gaps.afterAge);
+    page.label("      &", "PHASE OF MOON:                        ");
+    page.value(formatPicture("###.#& &", {sm.moonIlluminatedPercent, "%", std::string_view(sm.moonTrend)}));
+    page.end();
+}
 
 }  // namespace
 
@@ -126,110 +240,17 @@ void drawAlmanac(Session& session) {
     page.gap(gaps.afterSeason);
 
     if (sm.noRiseSet == 1) {
-        page.label("     &", "SUNRISE/SUNSET:           ");
-        page.value(formatPicture("&+##.#&", {"None at chosen Latitude (", settings.latitude, " deg)"}));
-        page.end();
-        page.end();
-        const float lat = settings.latitude, dec = sm.sunDeclinationDegrees;
-        if (lat != 0 && dec != 0) {
-            const bool sameSide = (lat > 0) == (dec > 0);
-            console.setColour(11, 0);
-            console.write(sameSide ? "  DAYLIGHT INTERVAL:                   "
-                                   : "  DAYLIGHT INTERVAL:                      ");
-            console.setColour(14, 0);
-            console.write(sameSide ? "Continuous daylight" : "Continuous night");
-            page.end();
-        }
-        page.end();
+        writePolarRows(page, settings.latitude, sm.sunDeclinationDegrees);
     } else {
-        const float riseChange = changeSeconds(sm.sunriseAngle, sm.previousSunriseAngle);
-        const float setChange = changeSeconds(sm.sunsetAngle, sm.previousSunsetAngle);
-        const float lengthChange = setChange - riseChange;
-
-        page.label("            &", "SUNRISE:          ");
-        page.value(clockText(sm.sunriseHour, sm.sunriseMinute));
-        page.value(formatPicture("   #### &", {std::fabs(riseChange),
-                                               riseChange < 0 ? "seconds earlier than yesterday"
-                                                              : "seconds later than yesterday"}));
-        page.end();
-        page.label("             &", "SUNSET:          ");
-        page.value(clockText(sm.sunsetHour12, sm.sunsetMinute));
-        page.value(formatPicture("   #### &", {std::fabs(setChange),
-                                               setChange < 0 ? "seconds earlier than yesterday"
-                                                             : "seconds later than yesterday"}));
-        page.end();
-        page.gap(gaps.betweenRiseSetAndDaylight);
-
-        const float hours = std::floor(sm.daylightPercent * 24 / 100);
-        float minutes = std::floor(sm.daylightPercent * 1440 / 100 - 60 * hours + 0.5f);
-        float shownHours = hours;
-        if (minutes == 60) {
-            minutes = 0;
-            shownHours += 1;
-        }
-        page.label("  &", "DAYLIGHT INTERVAL:                     ");
-        page.value(formatPicture("## & ## &", {shownHours, "hours", minutes, "minutes"}));
-        page.end();
-        page.whole(14, formatPicture("                                  #### &",
-                                     {std::fabs(lengthChange), lengthChange < 0
-                                                                   ? "seconds less than yesterday"
-                                                                   : "seconds more than yesterday"}));
-        page.gap(gaps.afterDaylight);
+        writeRiseAndSet(page, sm, gaps);
     }
-
-    const float r = std::floor(sm.sunDeclinationDegrees * 10 + 0.5f) * 0.1f;
-    const bool onPlane = r > -0.05f && r < 0.05f;
-    page.label(" &", onPlane ? "DECLINATION OF SUN: " : "DECLINATION OF SUN:       ");
-    page.value(formatPicture("+##.# &", {r, "degrees"}));
-    if (!onPlane) {
-        page.value(formatPicture("  &", {r > 0.05f ? "(sun north of equatorial plane)"
-                                                  : "(sun south of equatorial plane)"}));
-        page.end();
-    } else if (shown.month == 3) {
-        page.value(formatPicture("  &", {"(sun on equatorial plane - VERNAL EQUINOX!)"}));
-        page.end();
-    } else if (shown.month == 9) {
-        page.value(formatPicture(" &", {"(sun on equatorial plane - AUTUMNAL EQUINOX!)"}));
-        page.end();
-    }
-    // On the plane in another month the line stays open; the next line end closes it.
+    writeDeclination(page, sm.sunDeclinationDegrees, shown.month);
     page.gap(gaps.afterDeclination);
-
-    const double eot = std::fabs(sm.equationOfTimeMinutes);
-    double m = std::floor(eot);
-    double s = std::floor((eot - m) * 60 + 0.5);
-    if (s > 59) {
-        s = 0;
-        m += 1;
-    }
-    page.label("   &", "EQUATION OF TIME:    ");
-    page.value(formatPicture("## & ## &", {m, "min", s, "sec"}));
-    page.value(formatPicture("  &", {sm.equationOfTimeMinutes < 0 ? "(clock time later than sundial time)"
-                                                                  : "(clock time earlier than sundial time)"}));
-    page.end();
+    writeEquationOfTime(page, sm.equationOfTimeMinutes);
     page.gap(gaps.afterEquation);
-
-    page.label("    &", "DISTANCE TO SUN:          ");
-    page.value(formatPicture("#########, &      ###.####&",
-                             {sm.sunDistanceMiles, "miles", sm.sunDistancePercent, "% of mean"}));
-    page.end();
-    page.gap(gaps.betweenDistances);
-    page.label("   &", "DISTANCE TO MOON:            ");
-    page.value(formatPicture("#######, &      ###.####&",
-                             {sm.moonDistanceMiles, "miles", sm.moonDistancePercent, "% of mean"}));
-    page.end();
+    writeDistances(page, sm, gaps);
     page.gap(gaps.afterMoonDistance);
-
-    page.label("        &", "AGE OF MOON:              ");
-    page.value(formatPicture("##.# &", {sm.moonAgeDays, "days of its 29.53 day cycle"}));
-    page.end();
-    page.whole(14, formatPicture("                                   ##.# &",
-                                 {29.53f - sm.moonAgeDays, "days until next new moon"}));
-    page.gap(gaps.afterAge);
-
-    page.label("      &", "PHASE OF MOON:                        ");
-    page.value(formatPicture("###.#& &", {sm.moonIlluminatedPercent, "%", std::string_view(sm.moonTrend)}));
-    page.end();
+    writeMoon(page, sm, gaps);
     page.gap(gaps.afterPhase);
 
     page.whole(15, formatPicture("                 &", {"- - - PRESS ANY KEY TO RETURN TO MAIN MENU - - -"}));
