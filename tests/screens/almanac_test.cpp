@@ -169,6 +169,26 @@ TEST_F(AlmanacTest, SunriseAcrossMidnightChangesBySeconds) {
     EXPECT_TRUE(before && after);   // the rise did cross midnight in the range
 }
 
+// At 75 N the Sun last rose on 4 November 1993 (11:24, set 12:57) and rises
+// again on 6 February 1994 (11:55, set 01:27 on the 12-hour clock): the
+// changes are taken against November, half an hour each.
+TEST_F(AlmanacTest, FirstDayAfterPolarNightComparesWithTheLastSunrise) {
+    session.settings.latitude = 75;
+    session.settings.latDegrees = 75;
+    session.settings.latMinutes = 0;
+    clockAt(1994, 2, 5, 12, 0);
+    draw();
+    ASSERT_EQ(engine_.state().noRiseSet, 1);
+    clockAt(1994, 2, 6, 12, 0);
+    draw();
+    ASSERT_EQ(engine_.state().noRiseSet, 0);
+    EXPECT_EQ(cells(15, 31, 35), "11:55") << screen();
+    EXPECT_EQ(cells(16, 31, 35), "01:27");
+    EXPECT_NEAR(numberBefore(15, " seconds later than yesterday"), 31 * 60, 60);
+    EXPECT_NEAR(numberBefore(16, " seconds later than yesterday"), 30 * 60, 60);
+    EXPECT_NEAR(numberBefore(20, " seconds less than yesterday"), 60, 60);
+}
+
 TEST_F(AlmanacTest, DayNumberSuffixes) {
     struct Case {
         int day;
