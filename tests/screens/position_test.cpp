@@ -81,6 +81,42 @@ TEST_F(PositionTest, RefusedLatitudeIsAskedAgainAfterAnyKey) {
     EXPECT_EQ(result->lonDegrees, -180);
 }
 
+TEST_F(PositionTest, LatitudeAndLongitudeScreensWithTheirMessages) {
+    type("p81,0\r");
+    EXPECT_FALSE(enter());
+    const Placed latitude[] = {
+        {4, 1, "         TO ENTER LATITUDE, SEPARATE DEGREES & MINUTES WITH A COMMA", 11, 0},
+        {6, 1, "              Northern hemisphere ranges from 0 to +80 degrees", 11, 0},
+        {7, 1, "              Southern hemisphere ranges from 0 to -70 degrees", 11, 0},
+        {11, 1, "                         Examples of valid entries:", 11, 0},
+        {13, 1, "                                   41,30", 11, 0},
+        {14, 1, "                                    1,18", 11, 0},
+        {15, 1, "                                   -26,8", 11, 0},
+        {19, 1, "                         ENTER LATITUDE DEG, MIN: 81,0", 14, 0},
+        {21, 1, "          INVALID ENTRY - NORTHERN LATITUDE MUST BE LESS THAN +80 DEG", 14, 0},
+        {23, 1, "                       Press any key to re-enter latitude", 14, 0},
+    };
+    expectPlaced(latitude);
+    for (int r : {1, 3, 5, 8, 10, 12, 16, 18, 20, 22}) EXPECT_EQ(row(r), "") << "row " << r;
+
+    type("p41,30\r81,60\r");
+    EXPECT_FALSE(enter());
+    const Placed longitude[] = {
+        {4, 1, "        TO ENTER LONGITUDE, ALSO SEPARATE DEGREES & MINUTES WITH A COMMA", 11, 0},
+        {6, 1, "               Western hemisphere ranges from 0 to +180 degrees", 11, 0},
+        {7, 1, "               Eastern hemisphere ranges from 0 to -180 degrees", 11, 0},
+        {11, 1, "                          Examples of valid entries:", 11, 0},
+        {13, 1, "                                     81,42", 11, 0},
+        {14, 1, "                                      1,18", 11, 0},
+        {15, 1, "                                    -116,4", 11, 0},
+        {19, 1, "                        ENTER LONGITUDE DEG, MIN: 81,60", 14, 0},
+        {21, 1, "                    INVALID ENTRY - MINUTES MUST NOT EXCEED 59", 14, 0},
+        {23, 1, "                       Press any key to re-enter longitude", 14, 0},
+    };
+    expectPlaced(longitude);
+    for (int r : {1, 3, 5, 8, 10, 12, 16, 18, 20, 22}) EXPECT_EQ(row(r), "") << "row " << r;
+}
+
 TEST_F(PositionTest, LongitudeChecks) {
     struct Case {
         const char* longitude;
@@ -225,23 +261,27 @@ TEST_F(GazetteerTest, PagesAndKeys) {
         int page;
         const char* firstRecord;
         const char* footerKeys;
+        const char* footerActions;
     };
     const char* firstFooter = "     PG DN:                         END:                          ESC:";
     const char* middleFooter = "PG UP: Previous screen.        HOME: First screen.                 ESC:";
     const char* lastFooter = "      PG UP:                        HOME:                         ESC:";
+    const char* firstActions = "  Next screen                   Last screen               Return to TELLURA";
+    const char* middleActions = "PG DN: Next screen.            END:  Last screen.           Return to TELLURA";
+    const char* lastActions = "  Previous screen               First screen              Return to TELLURA";
     const Step steps[] = {
-        {0, 1, "STATE 1   ", firstFooter},
-        {scan::PgUp, 1, "STATE 1   ", firstFooter},          // ignored on page 1
-        {scan::Home, 1, "STATE 1   ", firstFooter},          // redraws page 1
-        {scan::PgDn, 2, "STATE 18  ", middleFooter},
-        {scan::PgDn, 3, "STATE 35  ", middleFooter},
-        {scan::PgUp, 2, "STATE 18  ", middleFooter},
-        {scan::End, 25, "STATE 409 ", lastFooter},
-        {scan::PgDn, 25, "STATE 409 ", lastFooter},         // ignored on page 25
-        {scan::End, 25, "STATE 409 ", lastFooter},
-        {scan::Up, 25, "STATE 409 ", lastFooter},           // other keys ignored
-        {scan::PgUp, 24, "STATE 392 ", middleFooter},
-        {scan::Home, 1, "STATE 1   ", firstFooter},
+        {0, 1, "STATE 1   ", firstFooter, firstActions},
+        {scan::PgUp, 1, "STATE 1   ", firstFooter, firstActions},  // ignored on page 1
+        {scan::Home, 1, "STATE 1   ", firstFooter, firstActions},  // redraws page 1
+        {scan::PgDn, 2, "STATE 18  ", middleFooter, middleActions},
+        {scan::PgDn, 3, "STATE 35  ", middleFooter, middleActions},
+        {scan::PgUp, 2, "STATE 18  ", middleFooter, middleActions},
+        {scan::End, 25, "STATE 409 ", lastFooter, lastActions},
+        {scan::PgDn, 25, "STATE 409 ", lastFooter, lastActions},  // ignored on page 25
+        {scan::End, 25, "STATE 409 ", lastFooter, lastActions},
+        {scan::Up, 25, "STATE 409 ", lastFooter, lastActions},  // other keys ignored
+        {scan::PgUp, 24, "STATE 392 ", middleFooter, middleActions},
+        {scan::Home, 1, "STATE 1   ", firstFooter, firstActions},
     };
     // Each run starts on page 1 and replays the steps up to the one checked.
     for (std::size_t n = 1; n <= std::size(steps); ++n) {
@@ -255,13 +295,14 @@ TEST_F(GazetteerTest, PagesAndKeys) {
                               header + "of 25");
         EXPECT_EQ(recordRow(4), step.firstRecord);
         EXPECT_EQ(row(22), step.footerKeys);
+        EXPECT_EQ(row(23), step.footerActions);
         EXPECT_EQ(colours(22, 1), std::make_pair(14, 0));
+        EXPECT_EQ(colours(23, 3), std::make_pair(14, 0));
     }
     EXPECT_EQ(row(2), "COUNTRY              CITY             DEG   MIN      DEG   MIN");
     EXPECT_EQ(row(3), "--------------------------------------------------------------");
     EXPECT_EQ(row(20).substr(0, 9), "STATE 17 ");
     EXPECT_EQ(row(21), "");
-    EXPECT_EQ(row(23), "  Next screen                   Last screen               Return to TELLURA");
     EXPECT_EQ(cells(4, 39, 40), "41");
     type("\033");
     EXPECT_TRUE(runs([&] { showGazetteer(session); }));
