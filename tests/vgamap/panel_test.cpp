@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "astro/engine.h"
+#include "astro/timebase.h"
 #include "fixture.h"
 #include "vgamap/panel.h"
 
@@ -63,6 +66,38 @@ TEST_F(PanelTest, CellsAtAKnownMoment) {
     EXPECT_EQ(cells(30, 29, 11), " 4:54  8:04");
     EXPECT_EQ(cells(30, 40, 3), "   ");
     EXPECT_EQ(cells(30, 48, 1), "%");
+}
+
+TEST_F(PanelTest, DatesAreThoseOnEitherSideOfTheDateLine) {
+    // Row 1 is the date at 180 W (the middle of the clock hour, Greenwich
+    // time less 12 hours), row 2 the day after, row 3 the year of row 1.
+    struct Case {
+        int year, month, day, hour;
+        double offsetDays;
+        const char* first;
+        const char* second;
+        const char* yearText;
+    } cases[] = {
+        {1994, 5, 31, 12, 0, "May 31", "JUN  1", "1994"},   // stored in mixed case
+        {1994, 5, 1, 6, 0, "APR 30", "May  1", "1994"},
+        {1994, 2, 28, 12, 0, "FEB 28", "MAR  1", "1994"},
+        {1995, 1, 1, 1, 0, "DEC 31", "JAN  1", "1994"},
+        {1995, 1, 1, 10, 0, "JAN  1", "JAN  2", "1995"},
+        // A clock offset back to 1 January of year 0, before 7:00 in zone 5.
+        {1994, 1, 1, 1, astro::calendarToJulian(1, 1, 0) - astro::calendarToJulian(1, 1, 1994), "DEC 31",
+         "JAN  1", "   -1"},
+    };
+    for (const Case& c : cases) {
+        settings = cleveland();
+        settings.clockOffsetDays = c.offsetDays;
+        headless.setClock(c.year, c.month, c.day, c.hour, 0, 0);
+        engine.evaluateSunAndMoon(settings, shown);
+        drawPanel(vga(), {engine, settings, shown, 0, 12});
+        std::string at = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day);
+        EXPECT_EQ(cells(1, 1, 6), c.first) << at;
+        EXPECT_EQ(cells(2, 1, 6), c.second) << at;
+        EXPECT_EQ(cells(3, 1, int(strlen(c.yearText))), c.yearText) << at;
+    }
 }
 
 TEST_F(PanelTest, TwelveHourClockAndGreenwich) {

@@ -233,11 +233,12 @@ TEST_F(ProgramTest, BrightnessStaysWithinItsLimits) {
 }
 
 TEST_F(ProgramTest, OptionKeysReachTheFileAtTheNextSave) {
-    script({[&] { headless.typeText("tAc3"); },
+    // A key naming the map already shown builds nothing.
+    script({[&] { headless.typeText("1tAc33"); },
             [&] {
                 EXPECT_TRUE(liveMap());
                 EXPECT_EQ(cells(27, 1, 8), "national");
-                EXPECT_EQ(console.graphicsModes, 2) << "a new map is a new build";
+                EXPECT_EQ(console.graphicsModes, 2) << "a new map is a new build, and only that";
             }});
     run();
     PresentSettings s = savedSettings();
@@ -295,24 +296,30 @@ TEST_F(ProgramTest, OptionsPanelUntilTheNextRedraw) {
 }
 
 TEST_F(ProgramTest, WithoutADriverLShowsTheNoticeAndRedraws) {
-    ImageBlock plain;
-    int beeps = 0;
-    script({[&] {
-                plain = noticeArea();
-                beeps = headless.beeps();
-                headless.typeText("L");
-            },
-            [&] {
-                EXPECT_EQ(cells(10, 35, 18), "  MOUSE REQUIRED -");
-                EXPECT_EQ(cells(11, 35, 19), "DRIVER NOT DETECTED");
-                EXPECT_NE(noticeArea().pixels, plain.pixels);
-                EXPECT_EQ(headless.beeps(), beeps + 1);
-            },
-            [&] { EXPECT_NE(noticeArea().pixels, plain.pixels) << "still up after 2 s"; },
-            [&] { EXPECT_EQ(noticeArea().pixels, plain.pixels) << "map drawn again after 2.5 s"; }});
-    run();
-    EXPECT_EQ(step, 4u);
-    EXPECT_EQ(savedSettings().mouseReadout, 0);
+    // The wait is measured as elapsed time, so midnight inside it ends it
+    // like any other second.
+    for (double second : {10.0, 58.6}) {
+        int minute = second < 30 ? 1 : 59, hour = second < 30 ? 12 : 23;
+        headless.setClock(1994, 6, 21, hour, minute, second);
+        ImageBlock plain;
+        int beeps = 0;
+        script({[&] {
+                    plain = noticeArea();
+                    beeps = headless.beeps();
+                    headless.typeText("L");
+                },
+                [&] {
+                    EXPECT_EQ(cells(10, 35, 18), "  MOUSE REQUIRED -");
+                    EXPECT_EQ(cells(11, 35, 19), "DRIVER NOT DETECTED");
+                    EXPECT_NE(noticeArea().pixels, plain.pixels);
+                    EXPECT_EQ(headless.beeps(), beeps + 1);
+                },
+                [&] { EXPECT_NE(noticeArea().pixels, plain.pixels) << "still up after 2 s, " << hour; },
+                [&] { EXPECT_EQ(noticeArea().pixels, plain.pixels) << "map drawn again after 2.5 s, " << hour; }});
+        run();
+        EXPECT_EQ(step, 4u) << hour;
+        EXPECT_EQ(savedSettings().mouseReadout, 0);
+    }
 }
 
 TEST_F(ProgramTest, NoDriverForcesTheReadoutOffInTheFile) {
