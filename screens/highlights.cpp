@@ -1,4 +1,5 @@
 // Highlighted locations: the list, adding one with a comment, deleting.
+#include <algorithm>
 #include <cmath>
 
 #include "core/lineinput.h"
@@ -122,6 +123,33 @@ HighlightedLocation emptySlot(const Session& session) {
     return slot;
 }
 
+// Entries after `number` move down one place; the freed last slot is cleared.
+void removeEntry(Session& session, int number) {
+    HighlightedLocations& places = session.places;
+    const auto first = places.entries.begin() + (number - 1);
+    const auto end = places.entries.begin() + places.count;
+    std::move(first + 1, end, first);
+    *(end - 1) = emptySlot(session);
+    --places.count;
+}
+
+// Waits for A, D or R. A on a full list only answers with the limit message
+// and waits for the next key.
+char menuChoice(Session& session) {
+    TextConsole& console = session.pc.console;
+    for (;;) {
+        const std::string key = nextKey(console);
+        if (isLetter(key, 'D')) return 'D';
+        if (isLetter(key, 'R')) return 'R';
+        if (!isLetter(key, 'A')) continue;
+        if (session.places.count < HighlightedLocations::Capacity) return 'A';
+        console.setColour(15, 0);
+        console.locateRow(21);
+        lines(console, {"                      INVALID ENTRY - LIMIT OF TEN LOCATIONS",
+                        "                                Enter (D) or (R)"});
+    }
+}
+
 }  // namespace
 
 ShownAngle shownAngle(float value) {
@@ -138,31 +166,21 @@ ShownAngle shownAngle(float value) {
 }
 
 Go highlightedLocationsMenu(Session& session) {
-    TextConsole& console = session.pc.console;
     for (;;) {
         drawHighlightsMenu(session);
-        bool redraw = false;
-        while (!redraw) {
-            const std::string key = nextKey(console);
-            if (isLetter(key, 'A')) {
-                if (session.places.count >= HighlightedLocations::Capacity) {
-                    console.setColour(15, 0);
-                    console.locateRow(21);
-                    lines(console, {"                      INVALID ENTRY - LIMIT OF TEN LOCATIONS",
-                                    "                                Enter (D) or (R)"});
-                    continue;
-                }
-                const std::optional<EnteredPosition> entered = enterPosition(session);
-                if (!entered) return Go::ChangeMenu;
-                addWithComment(session, *entered);
-                redraw = true;
-            } else if (isLetter(key, 'D')) {
-                deleteHighlightedLocation(session);
-                redraw = true;
-            } else if (isLetter(key, 'R')) {
-                session.save();
-                return Go::ChangeMenu;
-            }
+        switch (menuChoice(session)) {
+        case 'A': {
+            const std::optional<EnteredPosition> entered = enterPosition(session);
+            if (!entered) return Go::ChangeMenu;
+            addWithComment(session, *entered);
+            break;
+        }
+        case 'D':
+            deleteHighlightedLocation(session);
+            break;
+        default:   // R
+            session.save();
+            return Go::ChangeMenu;
         }
     }
 }
@@ -190,12 +208,7 @@ void deleteHighlightedLocation(Session& session) {
         }
         const double n = std::floor(leadingNumber(answer));
         if (n >= 1 && n <= places.count) {
-            const int index = static_cast<int>(n) - 1;
-            for (int i = index; i + 1 < places.count; ++i) {
-                places.entries[static_cast<std::size_t>(i)] = places.entries[static_cast<std::size_t>(i + 1)];
-            }
-            places.entries[static_cast<std::size_t>(places.count - 1)] = emptySlot(session);
-            --places.count;
+            removeEntry(session, static_cast<int>(n));
             return;
         }
         console.setColour(12, 0);
