@@ -6,6 +6,61 @@
 
 namespace tellura::screens {
 
+namespace {
+
+// TLV35: each key letter in yellow, its text in light cyan.
+void drawItemsVga(TextConsole& console) {
+    auto item = [&](int row, std::string_view letter, std::string_view text) {
+        console.setColour(14, 0);
+        at(console, row, 15, letter);
+        console.setColour(11, 0);
+        console.write(text);
+    };
+    item(14, "D", " to CHANGE DATE                ");
+    console.setColour(0, 11);
+    console.write(" Press ");
+    console.setColour(14, 11);
+    console.write("SPACE BAR");
+    console.setColour(0, 11);
+    console.write(" for ");
+    item(15, "T", " to CHANGE TIME                ");
+    console.setColour(0, 11);
+    console.write(" SYSTEM time & date. ");
+    item(16, "S", " to CHANGE STD/DST");
+    item(17, "L", " to CHANGE LAT/LONG (or use mouse when in main map display)");
+    item(18, "Z", " to CHANGE ZONE");
+    item(19, "I", " for HIGHLIGHTED LOCATIONS MENU");
+    item(20, "P", " to PROCEED (with present settings)");
+    item(21, "Q", " to QUIT PROGRAM  (return to DOS)");
+    item(22, "H", " for HELP");
+    console.setColour(14, 0);
+    at(console, 23, 20, "ENTER  D, T, S, L, Z, I, P, Q, H, or SPACE");
+}
+
+// TLC35: each item one light-cyan text, in its own order.
+void drawItemsCga(TextConsole& console) {
+    console.setColour(11, 0);
+    at(console, 14, 15, "D to CHANGE DATE                ");
+    console.setColour(0, 11);
+    console.write(" Press SPACE BAR for ");
+    console.setColour(11, 0);
+    at(console, 15, 15, "T to CHANGE TIME                ");
+    console.setColour(0, 11);
+    console.write(" SYSTEM time & date. ");
+    console.setColour(11, 0);
+    at(console, 16, 15, "L to CHANGE LAT/LONG");
+    at(console, 17, 15, "Z to CHANGE ZONE");
+    at(console, 18, 15, "S to CHANGE STD/DST");
+    at(console, 19, 15, "I for HIGHLIGHTED LOCATIONS MENU");
+    at(console, 20, 15, "P to PROCEED (with present settings)");
+    at(console, 21, 15, "Q to QUIT PROGRAM  (return to DOS)");
+    at(console, 22, 15, "H for HELP");
+    console.setColour(14, 0);
+    at(console, 23, 20, "ENTER  D, T, L, Z, S, I, P, Q, H, or SPACE");
+}
+
+}  // namespace
+
 void drawChangeMenu(Session& session) {
     TextConsole& console = session.pc.console;
     textMode80(session);
@@ -20,52 +75,10 @@ void drawChangeMenu(Session& session) {
     at(console, 5, 67, "*");
     drawSettingsRows(session, 6);
     at(console, 12, 15, "* * * * * * * * * * * * * * * * * * * * * * * * * * *");
-
     if (session.vga()) {
-        auto item = [&](int row, std::string_view letter, std::string_view text) {
-            console.setColour(14, 0);
-            at(console, row, 15, letter);
-            console.setColour(11, 0);
-            console.write(text);
-        };
-        item(14, "D", " to CHANGE DATE                ");
-        console.setColour(0, 11);
-        console.write(" Press ");
-        console.setColour(14, 11);
-        console.write("SPACE BAR");
-        console.setColour(0, 11);
-        console.write(" for ");
-        item(15, "T", " to CHANGE TIME                ");
-        console.setColour(0, 11);
-        console.write(" SYSTEM time & date. ");
-        item(16, "S", " to CHANGE STD/DST");
-        item(17, "L", " to CHANGE LAT/LONG (or use mouse when in main map display)");
-        item(18, "Z", " to CHANGE ZONE");
-        item(19, "I", " for HIGHLIGHTED LOCATIONS MENU");
-        item(20, "P", " to PROCEED (with present settings)");
-        item(21, "Q", " to QUIT PROGRAM  (return to DOS)");
-        item(22, "H", " for HELP");
-        console.setColour(14, 0);
-        at(console, 23, 20, "ENTER  D, T, S, L, Z, I, P, Q, H, or SPACE");
+        drawItemsVga(console);
     } else {
-        console.setColour(11, 0);
-        at(console, 14, 15, "D to CHANGE DATE                ");
-        console.setColour(0, 11);
-        console.write(" Press SPACE BAR for ");
-        console.setColour(11, 0);
-        at(console, 15, 15, "T to CHANGE TIME                ");
-        console.setColour(0, 11);
-        console.write(" SYSTEM time & date. ");
-        console.setColour(11, 0);
-        at(console, 16, 15, "L to CHANGE LAT/LONG");
-        at(console, 17, 15, "Z to CHANGE ZONE");
-        at(console, 18, 15, "S to CHANGE STD/DST");
-        at(console, 19, 15, "I for HIGHLIGHTED LOCATIONS MENU");
-        at(console, 20, 15, "P to PROCEED (with present settings)");
-        at(console, 21, 15, "Q to QUIT PROGRAM  (return to DOS)");
-        at(console, 22, 15, "H for HELP");
-        console.setColour(14, 0);
-        at(console, 23, 20, "ENTER  D, T, L, Z, S, I, P, Q, H, or SPACE");
+        drawItemsCga(console);
     }
 }
 
