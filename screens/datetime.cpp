@@ -35,6 +35,46 @@ void setOffsetTo(Session& session, double day, float month, float year) {
     session.settings.clockOffsetDays = wanted - present;
 }
 
+// TLV35 shows six dates of history in white with their captions; TLC35
+// three plain examples.
+void writeDateExamples(Session& session) {
+    TextConsole& console = session.pc.console;
+    if (!session.vga()) {
+        lines(console, {"Examples of valid entries:  (A) 7,4,1776",
+                        "                            (B) 12,25,2192",
+                        "                            (C) 6,17,333"});
+        blankLines(console, 4);
+        return;
+    }
+    console.writeLine("Examples of valid entries:");
+    console.newLine();
+    struct Example {
+        std::string_view date, caption;
+    };
+    static constexpr Example examples[] = {
+        {"               8,24,79", "   (Eruption of Vesuvius destroys Pompeii)"},
+        {"             10,4,1066", "   (Battle of Hastings - Norman invasion)"},
+        {"            10,12,1492", "   (Columbus discovers New World)"},
+        {"              7,4,1776", "   (Declaration of U.S. Independance)"},
+        {"             7,21,1969", "   (Man first walks on moon)"},
+        {"              9,2,2426", "   (Solar eclipse)"},
+    };
+    for (const Example& example : examples) {
+        console.setColour(15, 0);
+        console.write(example.date);
+        console.setColour(11, 0);
+        console.writeLine(example.caption);
+    }
+    blankLines(console, 3);
+}
+
+// There is no 4.5th day nor a month 2.5: fractions of them are refused like
+// any other impossible date.
+bool validDate(float month, float day, float year) {
+    return year >= 0 && year <= 3000 && day >= 1 && month >= 1 && month <= 12 && whole(month) &&
+           whole(day) && day <= daysAllowed(month);
+}
+
 }  // namespace
 
 void enterTime(Session& session) {
@@ -69,44 +109,14 @@ void enterDate(Session& session) {
         console.setColour(11, 0);
         lines(console, {"TO ENTER DATE, use commas to separate month, day, & year.", "",
                         "Any year from 0 through 3000 may be entered.", ""});
-        if (session.vga()) {
-            console.writeLine("Examples of valid entries:");
-            console.newLine();
-            struct Example {
-                std::string_view date, caption;
-            };
-            static constexpr Example examples[] = {
-                {"               8,24,79", "   (Eruption of Vesuvius destroys Pompeii)"},
-                {"             10,4,1066", "   (Battle of Hastings - Norman invasion)"},
-                {"            10,12,1492", "   (Columbus discovers New World)"},
-                {"              7,4,1776", "   (Declaration of U.S. Independance)"},
-                {"             7,21,1969", "   (Man first walks on moon)"},
-                {"              9,2,2426", "   (Solar eclipse)"},
-            };
-            for (const Example& example : examples) {
-                console.setColour(15, 0);
-                console.write(example.date);
-                console.setColour(11, 0);
-                console.writeLine(example.caption);
-            }
-            blankLines(console, 3);
-        } else {
-            lines(console, {"Examples of valid entries:  (A) 7,4,1776",
-                            "                            (B) 12,25,2192",
-                            "                            (C) 6,17,333"});
-            blankLines(console, 4);
-        }
+        writeDateExamples(session);
         console.setColour(15, 0);
         const auto fields = inputFields(console, "Enter MM,DD,YYYY  ",
                                         {FieldKind::Number, FieldKind::Number, FieldKind::Number});
         const float month = single(fields[0].number);
         const float day = single(fields[1].number);
         const float year = single(fields[2].number);
-        // There is no 4.5th day nor a month 2.5: fractions of them are refused
-        // like any other impossible date.
-        const bool valid = year >= 0 && year <= 3000 && day >= 1 && month >= 1 && month <= 12 &&
-                           whole(month) && whole(day) && day <= daysAllowed(month);
-        if (valid) {
+        if (validDate(month, day, year)) {
             const ShownDateTime& shown = session.shown;
             setOffsetTo(session, day + shown.hour / 24.0 + shown.minute / 1440.0, month, year);
             return;
