@@ -256,7 +256,16 @@ TEST_F(SolunarTest, ClevelandInJuly1994) {
         SCOPED_TRACE(daylight);
         session.settings.daylightSaving = daylight;
         engine_.evaluateSunAndMoon(session.settings, session.shown);
+        const astro::SunMoonState before = engine_.state();
+        const PresentSettings settingsBefore = session.settings;
         ASSERT_TRUE(table("7,1994"));
+        // The table reads the engine and the settings and changes neither.
+        EXPECT_EQ(engine_.state().sunriseAngle, before.sunriseAngle);
+        EXPECT_EQ(engine_.state().previousSunsetAngle, before.previousSunsetAngle);
+        EXPECT_EQ(engine_.state().dayEclipticLongitude, before.dayEclipticLongitude);
+        EXPECT_EQ(engine_.state().moonIlluminatedPercent, before.moonIlluminatedPercent);
+        EXPECT_EQ(session.settings.latitude, settingsBefore.latitude);
+        EXPECT_EQ(session.settings.daylightSaving, settingsBefore.daylightSaving);
         const Placed placed[] = {
             {1, 1, "      SOLUNAR DATA FOR:", 11, 0},
             {1, 24, "      Lat +41,30  Lon  +81,42      July  1994", 14, 0},
