@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "apps/launcher/programs.h"
 #include "core/stop.h"
@@ -11,11 +12,6 @@
 #include "vgamap/zonefinder.h"
 
 namespace tellura::vgamap {
-
-const char* const temporaryFiles[9] = {
-    "TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "VVTERM.BLU",
-    "VVTERM.GRN",  "VVTERM.RED",  "VVTERM.INT",  "TEMP.DUM",
-};
 
 namespace {
 
@@ -67,11 +63,24 @@ void startUp(Tlv35& app) {
     installMap(app, app.settings().mapNumber);
 }
 
-void removeTemporaryFiles() {
-    for (const char* name : temporaryFiles) {
-        std::error_code ignored;   // nothing to delete is not an error
-        std::filesystem::remove(name, ignored);
+bool isTemporaryFile(std::string_view name) {
+    if (name == "TEMP.DUM") return true;
+    // Any extension, or none, as the wildcard of "DEL TEMPMAP.*" takes it.
+    for (std::string_view stem : {"TEMPMAP", "VVTERM"}) {
+        if (!name.starts_with(stem)) continue;
+        std::string_view rest = name.substr(stem.size());
+        if (rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string_view::npos)) return true;
     }
+    return false;
+}
+
+void removeTemporaryFiles() {
+    std::error_code ignored;   // nothing to delete is not an error
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(".", ignored))
+        if (entry.is_regular_file(ignored) && isTemporaryFile(entry.path().filename().string()))
+            found.push_back(entry.path());
+    for (const auto& path : found) std::filesystem::remove(path, ignored);
 }
 
 void quit(Tlv35& app, bool waitForKey) {

@@ -2,15 +2,18 @@
 // map screen and the text screens, the hand-overs and the quit path.
 #pragma once
 
+#include <string_view>
+
 #include "core/pc.h"
 #include "vgamap/state.h"
 
 namespace tellura::vgamap {
 
-// The temporary plane files of the map install and the shading. This edition
-// keeps those planes in memory and writes none of them; the quit path still
-// removes exactly these names, so no such file outlives the program.
-extern const char* const temporaryFiles[9];
+// The temporary plane files of the map install and the shading: "TEMPMAP.*",
+// "VVTERM.*" and "TEMP.DUM". This edition keeps those planes in memory and
+// writes none of them; the quit path still removes every file of these
+// names, so none outlives the program.
+bool isTemporaryFile(std::string_view name);
 
 // Start-up steps 1-8 (tables, settings, mouse detection, clock, map install).
 void startUp(Tlv35& app);

@@ -407,9 +407,15 @@ TEST_F(MouseProgramTest, RelocationAnsweredYesMovesFindsTheZoneAndSaves) {
     EXPECT_EQ(step, 3u);
 }
 
-TEST_F(ProgramTest, QuitRemovesExactlyTheTemporaryFiles) {
-    for (const char* name : temporaryFiles) writeFile(name, "old");
-    writeFile("TEMPMAP.TXT", "keep");
+TEST_F(ProgramTest, QuitRemovesEveryTemporaryFileAndNothingElse) {
+    // The names "DEL TEMPMAP.*", "DEL VVTERM.*" and "DEL TEMP.DUM" remove.
+    const char* removed[] = {"TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "TEMPMAP.TXT",
+                             "TEMPMAP",     "VVTERM.BLU",  "VVTERM.GRN",  "VVTERM.RED",  "VVTERM.INT",
+                             "VVTERM.X",    "TEMP.DUM"};
+    const char* kept[] = {"TEMPMAPS.BLU", "XTEMPMAP.BLU", "VVTERM2.INT", "TEMP.DAT", "TEMPMAP.BLU.OLD",
+                          "tempmap.blu", "MAP1.TMP"};
+    for (const char* name : removed) writeFile(name, "old");
+    for (const char* name : kept) writeFile(name, "keep");
     auto listing = [] {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
@@ -428,8 +434,8 @@ TEST_F(ProgramTest, QuitRemovesExactlyTheTemporaryFiles) {
             }});
     EXPECT_EQ(run(), Program::None);
     EXPECT_EQ(step, 3u);
-    for (const char* name : temporaryFiles) EXPECT_FALSE(std::filesystem::exists(name)) << name;
-    EXPECT_TRUE(std::filesystem::exists("TEMPMAP.TXT"));
+    for (const char* name : removed) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
     EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
     EXPECT_EQ(pc().console.foreground(), 7);
     EXPECT_EQ(pc().console.background(), 0);
