@@ -38,8 +38,7 @@ std::vector<float> readNumberFile(const std::string& fileName) {
     return numbers;
 }
 
-std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::size_t sets,
-                                      const std::string& fileName) {
+std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::size_t sets) {
     std::vector<OutlineSet> result;
     OutlineSet current;
     Outline outline;
@@ -59,7 +58,6 @@ std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::si
             outline.push_back(point);
         }
     }
-    if (result.size() < sets) fatalStop(fileName + " ends too early - reinstall it");
     return result;
 }
 

@@ -21,10 +21,10 @@ using OutlineSet = std::vector<Outline>;   // the lines of one zone or file
 // one is due.
 std::vector<float> readNumberFile(const std::string& fileName);
 
-// Splits numbers into outline sets: each 9999,9999 closes a set. Outlines
-// with fewer than two points are dropped (nothing can be drawn of them).
-// Stops with FatalStop when the data ends before `sets` sets are closed.
-std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::size_t sets,
-                                      const std::string& fileName);
+// Splits numbers into outline sets: each 9999,9999 closes a set; at most
+// `sets` of them. Outlines with fewer than two points are dropped (nothing
+// can be drawn of them). A set the data ends inside is not returned: the
+// caller stops when it needs a set that is not there.
+std::vector<OutlineSet> splitOutlines(const std::vector<float>& numbers, std::size_t sets);
 
 }  // namespace tellura::vgamap

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/picture.h"
+#include "core/stop.h"
 #include "screens/text.h"
 #include "vgamap/overlays.h"
 #include "vgamap/palettes.h"
@@ -37,6 +38,10 @@ int insideFrame(int coordinate, int first, int last) {
     return coordinate;
 }
 
+[[noreturn]] void endsTooEarly(const char* fileName) {
+    fatalStop(std::string(fileName) + " ends too early - reinstall it");
+}
+
 void drawZone(VgaScreen& vga, const OutlineSet& zone) {
     OutlineSet wrapped = zone;
     for (Outline& outline : wrapped)
@@ -60,7 +65,7 @@ int zoneOfTrial(int trial) {
 }
 
 std::vector<OutlineSet> readZoneOutlines() {
-    return splitOutlines(readNumberFile(outlineFile), ZoneCount, outlineFile);
+    return splitOutlines(readNumberFile(outlineFile), ZoneCount);
 }
 
 bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones) {
@@ -78,6 +83,7 @@ bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSe
         vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Trace);
         vga.textAt(1, 1, formatPicture("& ##", {std::string_view("FINDING TIME ZONE GRAPHICALLY:  ZONE"), zone}),
                    Trace);
+        if (std::size_t(trial) > zones.size()) endsTooEarly(outlineFile);
         drawZone(vga, zones[std::size_t(trial - 1)]);
         fillZone(vga, trial, zone);
         if (vga.pixel(observerColumn, observerRow) == Trace) {
@@ -94,7 +100,11 @@ void findZone(Session& session) {
 }
 
 const OutlineSet& zoneBoundaryLines(Tlv35& app) {
-    if (!app.zoneLines) app.zoneLines = splitOutlines(readNumberFile(boundaryFile), 1, boundaryFile).front();
+    if (!app.zoneLines) {
+        std::vector<OutlineSet> sets = splitOutlines(readNumberFile(boundaryFile), 1);
+        if (sets.empty()) endsTooEarly(boundaryFile);
+        app.zoneLines = std::move(sets.front());
+    }
     return *app.zoneLines;
 }
 

@@ -14,12 +14,13 @@ inline constexpr int ZoneCount = 24;
 // The zones in the order they are tried: 11, 10, ..., 0, 23, ..., 12.
 int zoneOfTrial(int trial);   // trial 1..24
 
-// "V35TZDET.DAT" split into its 24 zones.
+// "V35TZDET.DAT" split into its zones, as many of the 24 as it holds.
 std::vector<OutlineSet> readZoneOutlines();
 
 // Draws the trials on `vga` and sets settings.timeZone. Returns true when a
 // zone holds the observer (the screen is then in 80 x 25 text mode); false
-// leaves zone 12 and the graphics screen.
+// leaves zone 12 and the graphics screen. Stops with FatalStop when the
+// search reaches a zone that `zones` lacks.
 bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones);
 
 // Session hooks.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "core/stop.h"
 #include "fixture.h"
 #include "vgamap/zonefinder.h"
 
@@ -63,6 +67,42 @@ TEST_F(ZoneFinderTest, APlaceInNoOutlineLeavesZone12AndTheGraphicsScreen) {
     EXPECT_FALSE(found);
     EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
     EXPECT_EQ(cells(1, 1, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE 12") << "the last trial stays up";
+}
+
+// The installed outline file cut after its first `zones` zones, with the
+// first `moreLines` lines of the next one.
+std::string firstZonesOf(const std::string& file, int zones, int moreLines) {
+    std::istringstream in(file);
+    std::string kept, line;
+    int ended = 0;
+    while (ended < zones && std::getline(in, line)) {
+        kept += line + "\n";
+        if (line.rfind("9999,9999", 0) == 0) ++ended;
+    }
+    for (int i = 0; i < moreLines && std::getline(in, line); ++i) kept += line + "\n";
+    return kept;
+}
+
+TEST_F(ZoneFinderTest, AShortOutlineFileStopsOnlyWhenTheSearchRunsOutOfIt) {
+    // Zones 11 down to 5 and the start of zone 4: Cleveland is found in the
+    // seventh zone tried, Rome's zone lies beyond the data.
+    writeFile("V35TZDET.DAT", firstZonesOf(readFile("V35TZDET.DAT"), 7, 3));
+    zones = readZoneOutlines();
+    EXPECT_EQ(zones.size(), 7u);
+    EXPECT_EQ(zoneOf(41.5f, 81.7f), 5);
+    EXPECT_THROW(zoneOf(41.9f, -12.5f), FatalStop);
+}
+
+TEST_F(ZoneFinderTest, MissingOrUnendedFilesStopTheProgram) {
+    std::filesystem::remove("V35TZDET.DAT");
+    EXPECT_THROW(readZoneOutlines(), FatalStop);
+
+    Tlv35 app(pc());
+    std::string lines = readFile("V35TZDR.DAT");
+    writeFile("V35TZDR.DAT", lines.substr(0, lines.rfind("9999,9999")));
+    EXPECT_THROW(zoneBoundaryLines(app), FatalStop) << "no end marker";
+    std::filesystem::remove("V35TZDR.DAT");
+    EXPECT_THROW(zoneBoundaryLines(app), FatalStop);
 }
 
 }  // namespace
