@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 
+#include "core/stop.h"
 #include "fixture.h"
 #include "vgamap/citylookup.h"
 #include "vgamap/mouse.h"
@@ -78,6 +81,27 @@ TEST(CityLookup, OnePixelWindowsAndTheirExceptions) {
         expected.resize(19, ' ');
         EXPECT_EQ(field, expected) << c.column << "," << c.row;
     }
+}
+
+class LatitudeFile : public vgamaptest::MapTest {};
+
+TEST_F(LatitudeFile, ReadWithCommasOrLineEndsAndStoppedWhenShortOrMissing) {
+    // Row 47 first, row 445 last; the file's line layout does not matter.
+    std::ostringstream numbers;
+    for (int row = 47; row <= 445; ++row) numbers << row / 10.0 << (row % 7 ? "," : "\r\n");
+    writeFile("MSLOOKUP.DAT", numbers.str());
+    Tlv35 app(pc());
+    EXPECT_FLOAT_EQ(latitudeOfRow(app, 47), 4.7f);
+    EXPECT_FLOAT_EQ(latitudeOfRow(app, 280), 28.0f);
+    EXPECT_FLOAT_EQ(latitudeOfRow(app, 445), 44.5f);
+
+    std::string full = numbers.str();
+    writeFile("MSLOOKUP.DAT", full.substr(0, full.rfind("44.5")));   // rows 47 to 444
+    Tlv35 shortFile(pc());
+    EXPECT_THROW(latitudeTable(shortFile), FatalStop);
+    std::filesystem::remove("MSLOOKUP.DAT");
+    Tlv35 missing(pc());
+    EXPECT_THROW(setUpMouse(missing), FatalStop);
 }
 
 class CityField : public vgamaptest::MapTest {};
