@@ -18,6 +18,8 @@ namespace {
 
 constexpr Uint32 BlinkMs = 266;        // caret half period
 constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
+// Keys the programs do not use, given as the PC's keyboard gives them.
+constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
 
 class Window final : public emu::Host {
 public:
@@ -143,7 +145,7 @@ private:
             // Characters the PC's keyboard cannot give are dropped.
             for (char c : emu::utf8ToCp437(e.text.text, 0)) key(std::string(1, c));
             break;
-        case SDL_KEYDOWN: keyDown(e.key.keysym); break;
+        case SDL_KEYDOWN: keyDown(e.key); break;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: pointer(); break;
@@ -151,16 +153,22 @@ private:
         }
     }
 
-    void keyDown(const SDL_Keysym& k) {
+    void keyDown(const SDL_KeyboardEvent& e) {
+        const SDL_Keysym& k = e.keysym;
         const bool alt = k.mod & KMOD_ALT;
         const bool numLock = k.mod & KMOD_NUM;
-        switch (k.sym) {
-        case SDLK_F11: toggleFullscreen(); return;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (alt) toggleFullscreen();
-            else key(std::string(1, key::Enter));
+        // A held F11 or Alt+Enter switches once, not at the typematic rate.
+        if (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER))) {
+            if (!e.repeat) toggleFullscreen();
             return;
+        }
+        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
+            extended(char(scanF1 + (k.sym - SDLK_F1)));
+            return;
+        }
+        switch (k.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key(std::string(1, key::Enter)); return;
         case SDLK_ESCAPE: key(std::string(1, key::Escape)); return;
         case SDLK_BACKSPACE: key(std::string(1, key::Backspace)); return;
         case SDLK_TAB: key("\t"); return;
@@ -172,6 +180,8 @@ private:
         case SDLK_END: extended(scan::End); return;
         case SDLK_PAGEUP: extended(scan::PgUp); return;
         case SDLK_PAGEDOWN: extended(scan::PgDn); return;
+        case SDLK_INSERT: extended(scanInsert); return;
+        case SDLK_DELETE: extended(scanDelete); return;
         default: break;
         }
         if (numLock) return;   // the keypad digits come as text
@@ -184,6 +194,8 @@ private:
         case SDLK_KP_1: extended(scan::End); break;
         case SDLK_KP_9: extended(scan::PgUp); break;
         case SDLK_KP_3: extended(scan::PgDn); break;
+        case SDLK_KP_0: extended(scanInsert); break;
+        case SDLK_KP_PERIOD: extended(scanDelete); break;
         default: break;
         }
     }
