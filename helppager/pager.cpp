@@ -1,6 +1,5 @@
 #include "helppager/pager.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,16 @@ namespace {
 constexpr int recordBytes = 80;
 constexpr int recordsPerPage = 18;
 constexpr int pageBytes = recordBytes * recordsPerPage;
+
+// A help file's page count and its page header: "HELP - page", the number
+// in the picture's field, then the closing text.
+struct HelpLayout {
+    int pages;
+    const char* headerPicture;
+    const char* ofText;
+};
+constexpr HelpLayout vgaLayout = {10, "                           & ## &", "of 10"};
+constexpr HelpLayout cgaLayout = {7, "                           & # &", "of 7"};
 
 struct Footer {
     const char* keys;
@@ -76,23 +85,23 @@ void reportMissing(TextConsole& console, const char* fileName) {
     waitKey(console);
 }
 
+// The page a paging key leads to (drawn again even when it is the same), or
+// 0 for a key that is ignored.
+int pageAfter(const std::string& key, int page, int pages) {
+    if (key.size() != 2 || key[0] != '\0') return 0;
+    switch (key[1]) {
+    case scan::PgUp: return page > 1 ? page - 1 : 0;
+    case scan::PgDn: return page < pages ? page + 1 : 0;
+    case scan::Home: return 1;
+    case scan::End: return pages;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
-HelpLayout helpLayoutFor(const char* fileName) {
-    if (std::strcmp(fileName, "HELPV35.DAT") == 0) return {10, "                           & ## &", "of 10"};
-    if (std::strcmp(fileName, "HELPC35.DAT") == 0) return {7, "                           & # &", "of 7"};
-    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
-    const int pages = std::max<int>(1, static_cast<int>((size + pageBytes - 1) / pageBytes));
-    return {pages, pages > 9 ? "                           & ## &" : "                           & # &",
-            "of " + std::to_string(pages)};
-}
-
 void runHelpPager(Pc& pc, const char* fileName) {
-    runHelpPager(pc, fileName, helpLayoutFor(fileName));
-}
-
-void runHelpPager(Pc& pc, const char* fileName, const HelpLayout& layout) {
+    const HelpLayout& layout = std::strcmp(fileName, "HELPC35.DAT") == 0 ? cgaLayout : vgaLayout;
     TextConsole& console = pc.console;
     console.setMode(DisplayMode::Text25);
     console.setColour(11, 0);
@@ -105,21 +114,13 @@ void runHelpPager(Pc& pc, const char* fileName, const HelpLayout& layout) {
     int page = 1;
     for (;;) {
         drawPage(console, file, layout, page);
-        for (;;) {
+        int next = 0;
+        while (!next) {
             const std::string key = waitKey(console);
             if (key[0] == key::Escape) return;   // the file closes on the way out
-            if (key.size() != 2 || key[0] != '\0') continue;
-            const char code = key[1];
-            int next = 0;
-            if (code == scan::PgUp && page > 1) next = page - 1;
-            else if (code == scan::PgDn && page < layout.pages) next = page + 1;
-            else if (code == scan::Home) next = 1;
-            else if (code == scan::End) next = layout.pages;
-            if (next) {
-                page = next;
-                break;
-            }
+            next = pageAfter(key, page, layout.pages);
         }
+        page = next;
     }
 }
 
