@@ -1,5 +1,7 @@
 #include "cgamap/figures.h"
 
+#include "cgamap/geometry.h"
+
 namespace tellura::cgamap {
 
 namespace {
@@ -24,12 +26,15 @@ constexpr MoonPhase moonPhases[] = {
 
 }  // namespace
 
+// The figures are placed by their centre pixel: rounding each of their
+// pixels on its own would pull a figure on a half pixel out of shape.
 void sunFigure(CgaScreen& screen, float x, float y) {
-    screen.circle(x, y, 2, 3);
-    screen.floodFill(x, y, 3, 3);
+    const int cx = pixelOf(x), cy = pixelOf(y);
+    screen.circle(cx, cy, 2, 3);
+    screen.floodFill(cx, cy, 3, 3);
     constexpr int rays[8][2] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4},
                                 {3, 3},  {3, -3}, {-3, 3}, {-3, -3}};
-    for (const auto& ray : rays) screen.setPixel(x + ray[0], y + ray[1], 3);
+    for (const auto& ray : rays) screen.setPixel(cx + ray[0], cy + ray[1], 3);
 }
 
 const MoonShape& moonShapeForAge(float ageDays) {
@@ -40,10 +45,10 @@ const MoonShape& moonShapeForAge(float ageDays) {
 
 void moonPhaseGlyph(CgaScreen& screen, float x, float y, float ageDays) {
     const MoonShape& rows = moonShapeForAge(ageDays);
+    const int left = pixelOf(x) - 3, top = pixelOf(y) - 2;
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 7; ++column)
-            if (rows[row][column] == '#')
-                screen.setPixel(x - 3 + column, y - 2 + row, 3);
+            if (rows[row][column] == '#') screen.setPixel(left + column, top + row, 3);
 }
 
 }  // namespace tellura::cgamap
