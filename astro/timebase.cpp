@@ -10,9 +10,6 @@ constexpr float meeusMonthFactor = 30.6001f;
 constexpr float meeusYearOffset = 122.1f;
 }  // namespace
 
-float floorSingle(float x) { return std::floor(x); }
-double floorDouble(double x) { return std::floor(x); }
-
 float degToRad(float degrees) {
     // The stored float is the rounding; a volatile keeps the compiler from
     // carrying the double product on.

@@ -13,10 +13,6 @@ namespace tellura::astro {
 inline constexpr float pi = 3.1415927410125732f;
 inline constexpr float twoPi = 6.2831854820251465f;
 
-// Integer part as the floor (so -1.25 gives -2), in both widths.
-float floorSingle(float x);
-double floorDouble(double x);
-
 // Degrees to radians by the double factor 0.01745329252, rounded to single.
 float degToRad(float degrees);
 // Radians to degrees by 57.29577951, rounded to single.
