@@ -80,7 +80,7 @@ private:
     TextConsole& console_;
 };
 
-// Rows 15 to 20: rise and set with their changes, daylight and its change.
+// Sunrise and sunset with their changes, then daylight and its change.
 void writeRiseAndSet(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gaps) {
     const float riseChange = changeSeconds(sm.sunriseAngle, sm.previousSunriseAngle);
     const float setChange = changeSeconds(sm.sunsetAngle, sm.previousSunsetAngle);
