@@ -185,15 +185,17 @@ void Machine::render(const Rect& area, std::uint32_t* out, int pitch, bool caret
                 }
             }
         } else {
-            // Text modes: the cell under the pointer in reversed colours.
+            // Text modes: the driver's default cursor keeps the character
+            // and inverts its colours (attribute AND 77h, XOR 77h).
             const int h = console.cellHeight();
             const int row = std::clamp(s.y / 8 + 1, 1, console.rows()), column = std::clamp(s.x / 8 + 1, 1, 80);
             const Cell& c = console.cell(row, column);
+            const std::uint32_t ink = textPalette[(c.fg & 7) ^ 7], paper = textPalette[(c.bg & 7) ^ 7];
             for (int y = (row - 1) * h; y < row * h; ++y)
                 for (int x = (column - 1) * 8; x < column * 8; ++x) {
                     if (x < r.x0 || x >= r.x1 || y < r.y0 || y >= r.y1) continue;
                     const std::uint8_t bits = h == 16 ? font8x16[c.ch][y % h] : font8x8[c.ch][y % h];
-                    at(x, y) = (bits & (0x80 >> (x & 7))) ? textPalette[c.bg] : textPalette[c.fg ^ 0x7];
+                    at(x, y) = (bits & (0x80 >> (x & 7))) ? ink : paper;
                 }
         }
     }

@@ -1,6 +1,8 @@
 // The mouse driver: limits, position, cursor shape and its drawing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
 
@@ -119,11 +121,34 @@ TEST_F(MouseCursor, ScreenMaskKeepsAndCursorMaskFlips) {
     EXPECT_EQ(shown(11, 10), 0x000000u) << "screen mask 0 and cursor mask 0 give attribute 0";
 }
 
-}  // namespace
-}  // namespace tellura
-
-namespace tellura {
-namespace {
+TEST(Mouse, TextModePointerInvertsTheCellsColours) {
+    // The default text cursor: the character stays, both colours are
+    // inverted within the eight low colours.
+    const struct {
+        unsigned char ch;
+        int fg, bg;
+        std::uint32_t shown;   // every pixel of the cell
+    } cases[] = {
+        {' ', 7, 0, emu::Machine::textColour(7)},      // blank cell: grey block
+        {219, 7, 0, emu::Machine::textColour(0)},      // full block: black
+        {' ', 15, 1, emu::Machine::textColour(6)},     // on blue: brown
+        {219, 15, 1, emu::Machine::textColour(0)},     // bright white ink: black
+    };
+    for (const auto& c : cases) {
+        HeadlessPc h;
+        auto& con = h.pc().console;
+        con.setColour(c.fg, c.bg);
+        con.locate(3, 5);
+        con.write(std::string(1, char(c.ch)));
+        h.pc().mouse.showCursor();
+        h.pc().mouse.setPosition(4 * 8 + 3, 2 * 8 + 5);   // driver units: 8 a cell
+        const auto picture = h.machine().renderAll();
+        for (int y = 32; y < 48; ++y)
+            for (int x = 32; x < 40; ++x)
+                ASSERT_EQ(picture[std::size_t(y) * 640 + x], c.shown) << int(c.ch) << " at " << x << "," << y;
+        EXPECT_EQ(picture[std::size_t(40) * 640 + 40], emu::Machine::textColour(0)) << "the next cell is untouched";
+    }
+}
 
 TEST(Mouse, PointerAloneIsNoChangeOfThePicture) {
     // Hiding the pointer to draw and showing it again each poll must not
