@@ -122,7 +122,7 @@ TEST(CgaMapScreen, ObserverBlinksOnTopOfAHighlightedPlace) {
     EXPECT_EQ(run.machine.cga.pixel(x, y), 2);
 }
 
-TEST(CgaMapScreen, BuildLeavesFiguresTrendAndPanelInPlace) {
+TEST(CgaMapScreen, BuildLeavesFiguresAndPanelInPlace) {
     MapRun run(21, 30, 0);
     run.session.settings.timeZone = 5;
     run.session.settings.latitude = run.session.settings.latDegrees = 41.5f;
@@ -139,11 +139,34 @@ TEST(CgaMapScreen, BuildLeavesFiguresTrendAndPanelInPlace) {
     expectGlyphs(cga, 0, 185, "02:", 3);
     expectGlyphs(cga, 0, 143, "09:", 3);
     expectGlyphs(cga, 7, 150, "(PM)", 3);
-    // The Moon's trend is "WAX" or "WAN" by its hour on the map.
-    EXPECT_TRUE(run.map.moonTrend() == "WAX" || run.map.moonTrend() == "WAN");
     // The Sun in the bottom strip.
     EXPECT_EQ(cga.pixel(50, 194), 3);
     EXPECT_EQ(cga.pixel(46, 194), 3);
+}
+
+// The Moon east of the Sun on the map (its hour past noon) is waxing, west
+// of it waning; the phase in the bottom strip says the same.
+TEST(CgaMapScreen, MoonTrendByTheMoonsHourOnTheMap) {
+    const struct {
+        int month, day;
+        const char* trend;
+        char glyph;   // after the percentage and "WA"
+    } cases[] = {
+        {6, 16, "WAX", 'X'},   // first quarter
+        {6, 30, "WAN", 'N'},   // last quarter
+        {6, 12, "WAX", 'X'},   // crescent, three days old
+        {7, 4, "WAN", 'N'},    // old crescent
+    };
+    for (const auto& c : cases) {
+        MapRun run(12, 0, 0);
+        run.machine.headless.setClock(1994, c.month, c.day, 12, 0, 0);
+        run.map.fullBuild();
+        EXPECT_EQ(run.map.moonTrend(), c.trend) << c.month << "/" << c.day;
+        const float percent = run.engine.state().moonIlluminatedPercent;
+        ASSERT_TRUE(percent > 10 && percent < 96) << percent;
+        // Two digits, the percent sign, W and A from pen (242, 199).
+        expectGlyphs(run.machine.cga, 257, 199, std::string("WA") + c.glyph + "ING", 3);
+    }
 }
 
 }  // namespace
