@@ -6,7 +6,6 @@
 namespace tellura::cgamap {
 
 inline constexpr float Pi = 3.1415927f;
-inline constexpr float TwoPi = 6.2831855f;
 
 // Mercator scale (negative: north is up), its base-10 factor, and the top
 // offset that puts 80 N on row 18.

@@ -52,7 +52,6 @@ public:
     explicit StrokePen(CgaScreen& screen) : screen_(screen) {}
 
     void setColour(int colour) { colour_ = colour; }
-    int colour() const { return colour_; }
 
     // Pen to a point; that pixel is set to colour 0.
     void moveTo(int x, int y);
