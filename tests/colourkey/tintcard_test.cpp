@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "apps/launcher/programs.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/core/workdir.h"
 
 namespace tellura {
 namespace {
@@ -122,6 +124,53 @@ TEST_F(Tintcard, StartedFromTextModeStillShowsTheChart) {
         EXPECT_EQ(hp.pc().console.mode(), DisplayMode::Vga640);
         EXPECT_EQ(hp.pc().vga.pixel(300, 294), 1);
     });
+}
+
+// The chart as TLV35's E key starts it, over the installation's files.
+class ChartFromTheMap : public testing::WorkDir {
+protected:
+    void SetUp() override {
+        WorkDir::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
+            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
+        hp.setClock(2024, 2, 1, 9, 1, 10);   // clear of the map's timed redraws
+        hp.setIdleAllowance(1.0);
+        hp.setMousePresent(false);
+    }
+    HeadlessPc hp;
+};
+
+TEST_F(ChartFromTheMap, BoxesShowTheMapsColoursAtTheUsersBrightness) {
+    const struct {
+        int brightness;
+        std::uint32_t waterByNight, waterByDay;   // map 1, colour 1 and 9
+    } cases[] = {
+        {1, 17u * 65536, 6u * 256 + 36u * 65536},
+        {15, 31u * 65536, 20u * 256 + 45u * 65536},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("brightness " + std::to_string(c.brightness));
+        writeFile("TLV35.DAT",
+                  "5,41.5,81.7,41,30,81,42,0,0," + std::to_string(c.brightness) + ",1,0,0,1,0,\"NONE\"\r\n");
+        int step = 0;
+        hp.onStarved = [&] {
+            const VgaScreen& vga = hp.pc().vga;
+            switch (step++) {
+            case 0: hp.typeText("E"); break;
+            case 1:
+                EXPECT_EQ(hp.textRow(25).substr(22, 34), "ELEVATION MAP (#1) COLOR KEY CHART");
+                EXPECT_EQ(vga.pixel(350, 280), 1);
+                EXPECT_EQ(vga.palette(1), c.waterByNight);
+                EXPECT_EQ(vga.pixel(450, 280), 9);
+                EXPECT_EQ(vga.palette(9), c.waterByDay);
+                hp.typeText("x");
+                break;
+            default: throw WindowClosed();   // back on the live map
+            }
+        };
+        EXPECT_EQ(launch(hp.pc(), Program::TLV35), 0);
+        EXPECT_EQ(step, 3);
+    }
 }
 
 }  // namespace
