@@ -66,6 +66,9 @@ bool namedKey(const std::string& name, std::string& key) {
         {"BACKSPACE", 0, key::Backspace}, {"UP", scan::Up},  {"DOWN", scan::Down},
         {"LEFT", scan::Left},       {"RIGHT", scan::Right},  {"HOME", scan::Home},
         {"END", scan::End},         {"PGUP", scan::PgUp},    {"PGDN", scan::PgDn},
+        {"TAB", 0, '\t'},          {"INS", 82},             {"DEL", 83},
+        {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
+        {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
     };
     const std::string cp = emu::utf8ToCp437(name);
     if (cp.size() == 1 && (name.size() == 1 || cp[0] != '?')) {
@@ -124,12 +127,13 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
         } else if (word == "mouse") {
             c.kind = Kind::Mouse;
             if (args.size() < 2 || args.size() > 3 || !toInt(args[0], c.x) || !toInt(args[1], c.y))
-                return fail("mouse takes X Y [none|left|right|both]");
+                return fail("mouse takes X Y [none|left|right|both|0-3]");
+            // By name, or as the driver's button bits 0 to 3.
             const std::string b = args.size() == 3 ? args[2] : "none";
-            if (b == "none") c.buttons = 0;
-            else if (b == "left") c.buttons = 1;
-            else if (b == "right") c.buttons = 2;
-            else if (b == "both") c.buttons = 3;
+            static const char* const names[] = {"none", "left", "right", "both"};
+            const auto named = std::find(std::begin(names), std::end(names), b);
+            if (named != std::end(names)) c.buttons = int(named - std::begin(names));
+            else if (b.size() == 1 && b[0] >= '0' && b[0] <= '3') c.buttons = b[0] - '0';
             else return fail("unknown buttons " + b);
         } else if (word == "screen") {
             if (args.size() != 2) return fail("screen takes text|attrs|png FILE");

@@ -33,8 +33,10 @@ TEST(ScriptParse, CommandsAndTheirKeys) {
         "mouse 10 20 both\n"
         "expect 2 3 two  blanks \n"
         "expect-pixel 1 2 15\n"
-        "screen png out.png\n");
-    ASSERT_EQ(c.size(), 8u);
+        "screen png out.png\n"
+        "key TAB del Ins F1 f10\n"
+        "mouse 1 2 2\n");
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].keys, (std::vector<std::string>{"a", " ", "b"}));
     EXPECT_EQ(c[1].keys, (std::vector<std::string>{"1", "2", ",", "3", "\r"}));
     EXPECT_EQ(c[2].keys, (std::vector<std::string>{"\r", "\x1b", "x", std::string("\0Q", 2), std::string("\0G", 2)}));
@@ -46,11 +48,14 @@ TEST(ScriptParse, CommandsAndTheirKeys) {
     EXPECT_EQ(c[6].value, 15);
     EXPECT_EQ(c[7].kind, script::Kind::ScreenPng);
     EXPECT_EQ(c[7].lineNumber, 10);
+    EXPECT_EQ(c[8].keys, (std::vector<std::string>{"\t", std::string("\0S", 2), std::string("\0R", 2),
+                                                   std::string("\0;", 2), std::string("\0D", 2)}));
+    EXPECT_EQ(c[9].buttons, 2) << "buttons as the driver's bits";
 }
 
 TEST(ScriptParse, ErrorsNameTheLine) {
     const char* bad[] = {
-        "bogus", "key", "key NOPE", "wait", "wait -1", "wait soon", "mouse 1", "mouse 1 2 middle",
+        "bogus", "key", "key NOPE", "wait", "wait -1", "wait soon", "mouse 1", "mouse 1 2 middle", "mouse 1 2 4",
         "screen", "screen text", "screen jpeg x", "expect 1 x T", "expect 1 2", "expect-pixel 1 2", "type",
     };
     for (const char* line : bad) {

@@ -19,7 +19,22 @@ const char* const usage =
     "usage: tellura-script [--dir DIR] [--clock YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--timeout SECONDS]\n"
     "                      PROGRAM [SCRIPT]\n"
     "PROGRAM is TLV35, TLC35, TINTCARD or LEAFVIEW; the script is read from standard input\n"
-    "when no SCRIPT is named.\n";
+    "when no SCRIPT is named. The program runs in DIR (default: here); FILE names below are\n"
+    "taken from there too. Without --clock the clock is the computer's.\n"
+    "\n"
+    "Script commands, one a line ('#' starts a comment line):\n"
+    "  type TEXT             the characters of TEXT as keys\n"
+    "  line TEXT             the same, then Enter\n"
+    "  key NAME...           named keys: a single character, ENTER ESC SPACE BACKSPACE TAB\n"
+    "                        UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL F1-F10\n"
+    "  wait SECONDS          let the program run that long on its clock\n"
+    "  mouse X Y [BUTTONS]   move the pointer; BUTTONS none left right both, or 0-3\n"
+    "  screen text|attrs|png FILE\n"
+    "  expect ROW COL TEXT   the screen shows TEXT there (rows and columns from 1)\n"
+    "  expect-pixel X Y A    a graphics pixel holds attribute or colour A\n"
+    "\n"
+    "Exit status: 0 the script ran to its end, 1 an expect failed, 2 a script or usage\n"
+    "error, 3 the program ended before a command that needs it, 4 stopped by --timeout.\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "tellura-script: %s\n%s", message.c_str(), usage);
