@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "core/stop.h"
 #include "fixture.h"
@@ -102,6 +103,67 @@ TEST_F(LatitudeFile, ReadWithCommasOrLineEndsAndStoppedWhenShortOrMissing) {
     std::filesystem::remove("MSLOOKUP.DAT");
     Tlv35 missing(pc());
     EXPECT_THROW(setUpMouse(missing), FatalStop);
+}
+
+// The driver functions called, with what was passed.
+class RecordingMouse : public MouseDriver {
+public:
+    std::vector<std::string> calls;
+    MouseState answer{0, 300, 200};
+
+    bool present() const override { return true; }
+    void reset() override { calls.push_back("0"); }
+    void showCursor() override { calls.push_back("1"); }
+    void hideCursor() override { calls.push_back("2"); }
+    MouseState state() override {
+        calls.push_back("3");
+        return answer;
+    }
+    void setPosition(int x, int y) override { record("4", x, y); }
+    void setHorizontalLimits(int a, int b) override { record("7", a, b); }
+    void setVerticalLimits(int a, int b) override { record("8", a, b); }
+    void setCursorShape(int x, int y, const std::array<std::uint16_t, 32>& masks) override {
+        record("9", x, y);
+        shape = masks;
+    }
+    void setMotionRatio(int h, int v) override { record("15", h, v); }
+    std::array<std::uint16_t, 32> shape{};
+
+private:
+    void record(const char* function, int a, int b) {
+        calls.push_back(std::string(function) + " " + std::to_string(a) + "," + std::to_string(b));
+    }
+};
+
+class MouseCalls : public vgamaptest::MapTest {
+protected:
+    RecordingMouse mouse;
+    Pc machine{pc().console, pc().vga, pc().cga, mouse, pc().clock};
+};
+
+TEST_F(MouseCalls, SetUpLimitsTheCursorToTheMapAndPutsItBack) {
+    Tlv35 app(machine);
+    app.mouseX = 123;
+    app.mouseY = 321;
+    setUpMouse(app);
+    EXPECT_EQ(mouse.calls, (std::vector<std::string>{"0", "7 66,638", "8 48,445", "15 8,16", "9 0,2", "4 123,321"}));
+    EXPECT_EQ(mouse.shape, cursorMasks);
+}
+
+TEST_F(MouseCalls, ReadoutShowsTheCursorAndRemembersWhereItIs) {
+    pc().console.setMode(DisplayMode::Vga640);
+    Tlv35 app(machine);
+    showMouseReadout(app);
+    EXPECT_EQ(mouse.calls, (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(app.mouseX, 300);
+    EXPECT_EQ(app.mouseY, 200);
+    // One button alone, or none, opens no dialog and touches nothing more.
+    for (int buttons : {0, 1, 2}) {
+        mouse.calls.clear();
+        mouse.answer.buttons = buttons;
+        EXPECT_FALSE(offerRelocation(app)) << buttons;
+        EXPECT_EQ(mouse.calls, std::vector<std::string>{"3"}) << buttons;
+    }
 }
 
 class CityField : public vgamaptest::MapTest {};
