@@ -132,14 +132,23 @@ TEST_F(ShadingTest, TheTwoColumnsAfterTheSplitAreLost) {
 }
 
 TEST_F(ShadingTest, FirstTwentyFourthOfTheDayShowsTheMapUnshifted) {
+    // Up to shift column 65 nothing is carried to the left: the part right
+    // of the split would start past column 638.
+    struct Case {
+        int minute, shift;
+    } cases[] = {{1, 63}, {3, 64}, {6, 65}};
     ScreenImage day;
     drawShadingImage(vga(), {0.0f, 0.0, 10.0f}, day);
-    drawColumnMap();
-    MapShift shift = computeShift(12, 1, 0, 0);
-    ASSERT_EQ(shift.shift, 63);
-    shiftAndCombine(vga(), day, shift);
-    for (int col : {63, 64, 65, 300, 638})
-        EXPECT_EQ(vga().pixel(col, 200), mapColour(col) + (col >= 66 ? 8 : 0)) << col;
+    for (const Case& c : cases) {
+        drawColumnMap();
+        MapShift shift = computeShift(12, c.minute, 0, 0);
+        ASSERT_EQ(shift.shift, c.shift) << c.minute;
+        shiftAndCombine(vga(), day, shift);
+        for (int col : {63, 64, 65, 66, 300, 638}) {
+            int expected = col < c.shift ? 0 : mapColour(col - c.shift + 63) + (col >= 66 ? 8 : 0);
+            EXPECT_EQ(vga().pixel(col, 200), expected) << "shift " << c.shift << ", column " << col;
+        }
+    }
 }
 
 }  // namespace
