@@ -40,8 +40,8 @@ void writeAt(TextConsole& console, int row, int column, std::string_view text) {
     console.write(text);
 }
 
-void drawChart(Pc& pc) {
-    VgaScreen& vga = pc.vga;
+// Night box left, day box right; band i covers y 326 - 32 i - 31 to 326 - 32 i.
+void drawBoxes(VgaScreen& vga) {
     for (int band = 1; band <= 6; ++band) {
         const int bottom = 326 - 32 * band;
         vga.filledRectangle(nightLeft, bottom, nightRight, bottom - 31, band);
@@ -49,6 +49,9 @@ void drawChart(Pc& pc) {
     }
     vga.filledRectangle(nightLeft, 102, nightRight, 71, 6);
     vga.filledRectangle(dayLeft, 102, dayRight, 71, 14);
+}
+
+void drawSnowSpecks(VgaScreen& vga) {
     for (const auto& [x, y] : snowSpecks) {
         for (int shift : {0, 100}) {
             const int attribute = shift ? 15 : 7;
@@ -57,8 +60,9 @@ void drawChart(Pc& pc) {
             vga.setPixel(x + shift, y - 1, attribute);
         }
     }
+}
 
-    TextConsole& console = pc.console;
+void writeLabels(TextConsole& console) {
     console.setColour(15, 0);
     writeAt(console, 25, 23, "ELEVATION MAP (#1) COLOR KEY CHART");
     writeAt(console, 27, 28, "Press any key to return");
@@ -76,13 +80,12 @@ Program runTintcard(Pc& pc) {
     // Started on its own (not from TLV35) there is no graphics screen to
     // draw on yet; from TLV35 the mode and palette are kept as they are.
     if (console.mode() != DisplayMode::Vga640) console.setMode(DisplayMode::Vga640);
-    console.setColour(15, 0);
     console.clear();
-    pc.vga.clear();
-    drawChart(pc);
+    drawBoxes(pc.vga);
+    drawSnowSpecks(pc.vga);
+    writeLabels(console);
     waitKey(console);
     console.clear();
-    pc.vga.clear();
     writeAt(console, 6, 20, "RETURNING TO TELLURA - PLEASE WAIT");
     return Program::TLV35;
 }
