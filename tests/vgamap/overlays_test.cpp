@@ -142,6 +142,38 @@ TEST_F(OverlayTest, MoonFigureFollowsTheAge) {
     }
 }
 
+TEST_F(OverlayTest, SunAndMoonStandOverTheirSubPoints) {
+    // The Sun at 12 - E hours, the Moon the difference of right ascensions
+    // later, brought into 0..24.
+    struct Case {
+        double equationOfTime;
+        float sunRa, moonRa, sunDec, moonDec;
+        int sunColumn, moonColumn;
+    } cases[] = {
+        {0, 6, 9, 23.4f, 10, 351, 423},       // 15 h
+        {0.25, 6, 20, 0, -20, 345, 105},      // 25.75 h: back to 1.75 h
+        {0, 20, 2, -23.4f, 25, 351, 495},     // -6 h: on to 18 h
+        {0, 6, 17.5f, 0, 0, 351, 627},        // 23.5 h: above 23 and back again
+    };
+    for (const Case& c : cases) {
+        vga().clear();
+        astro::SunMoonState state;
+        state.equationOfTimeHours = c.equationOfTime;
+        state.sunRightAscensionHours = c.sunRa;
+        state.moonRightAscensionHours = c.moonRa;
+        state.sunDeclinationDegrees = c.sunDec;
+        state.moonDeclinationDegrees = c.moonDec;
+        state.moonAgeDays = 14.8f;   // full: its centre is lit
+        drawSunAndMoon(vga(), state);
+        int sunRow = rowOfLatitude(c.sunDec), moonRow = rowOfLatitude(c.moonDec);
+        EXPECT_EQ(vga().pixel(c.sunColumn, sunRow), 8) << c.sunRa << " " << c.moonRa;
+        EXPECT_EQ(vga().pixel(c.sunColumn + 6, sunRow - 2), 8) << "a ray of the Sun";
+        for (int dx : {-4, 0, 4}) EXPECT_EQ(vga().pixel(c.moonColumn + dx, moonRow), 8) << c.moonRa << " " << dx;
+        EXPECT_EQ(vga().pixel(c.moonColumn - 5, moonRow), 0) << c.moonRa;
+        EXPECT_EQ(vga().pixel(c.moonColumn + 5, moonRow), 0) << c.moonRa;
+    }
+}
+
 TEST_F(OverlayTest, SunFigureIsAFilledDiscWithRays) {
     drawSunFigure(vga(), 100, 100);
     EXPECT_EQ(vga().pixel(100, 100), 8);
