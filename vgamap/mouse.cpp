@@ -79,32 +79,48 @@ void setUpMouse(Tlv35& app) {
     mouse.setPosition(app.mouseX, app.mouseY);
 }
 
+namespace {
+
+// The latitude of cursor row y as the pending one, and its readout line.
+std::string readLatitude(Tlv35& app, int y) {
+    float latitude = latitudeOfRow(app, y);
+    DegreesMinutes lat = splitDegrees(latitude);
+    app.pending.latitude = latitude;
+    app.pending.latDegrees = lat.signedDegrees();
+    app.pending.latMinutes = float(lat.minutes);
+    return formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1), lat.degrees,
+                                         lat.minutes});
+}
+
+// The longitude of cursor column x as the pending one, and its readout line.
+std::string readLongitude(Tlv35& app, int x) {
+    float longitude = longitudeUnderCursor(x, app.shift.split);
+    DegreesMinutes lon = splitDegrees(longitude);
+    app.pending.longitude = longitude;
+    app.pending.lonDegrees = lon.signedDegrees();
+    app.pending.lonMinutes = float(lon.minutes);
+    return formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1), lon.degrees,
+                                         lon.minutes});
+}
+
+// The city table's column of cursor column x: unshifted, wrapped to 64..639.
+int cityColumn(int x, int split) {
+    int column = x + split;
+    while (column > 639) column -= 576;
+    return column;
+}
+
+}  // namespace
+
 void showMouseReadout(Tlv35& app) {
     MouseDriver& mouse = app.pc.mouse;
     mouse.showCursor();
     MouseState state = mouse.state();
     app.mouseX = state.x;
     app.mouseY = state.y;
-
-    float latitude = latitudeOfRow(app, state.y);
-    DegreesMinutes lat = splitDegrees(latitude);
-    app.pending.latitude = latitude;
-    app.pending.latDegrees = lat.signedDegrees();
-    app.pending.latMinutes = float(lat.minutes);
-    std::string latText = formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1),
-                                                         lat.degrees, lat.minutes});
-
-    float longitude = longitudeUnderCursor(state.x, app.shift.split);
-    DegreesMinutes lon = splitDegrees(longitude);
-    app.pending.longitude = longitude;
-    app.pending.lonDegrees = lon.signedDegrees();
-    app.pending.lonMinutes = float(lon.minutes);
-    std::string lonText = formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1),
-                                                         lon.degrees, lon.minutes});
-
-    int column = state.x + app.shift.split;
-    while (column > 639) column -= 576;
-    std::string city = cityNameAt(column, state.y);
+    std::string latText = readLatitude(app, state.y);
+    std::string lonText = readLongitude(app, state.x);
+    std::string city = cityNameAt(cityColumn(state.x, app.shift.split), state.y);
 
     // The same fields again are not written again: an idle map then leaves
     // the screen untouched between seconds.
