@@ -4,7 +4,7 @@
 
 #include "core/imagefile.h"
 #include "core/stop.h"
-#include "workdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {

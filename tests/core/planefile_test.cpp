@@ -6,7 +6,7 @@
 #include "core/planefile.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
-#include "workdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {

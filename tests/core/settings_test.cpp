@@ -9,31 +9,19 @@
 
 #include "core/settings.h"
 #include "core/stop.h"
-#include "workdir.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/settings.h"
 
 namespace tellura {
 namespace {
 
 using testing::WorkDir;
 
-PresentSettings clevelandSettings() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
-    s.latDegrees = 41;
-    s.latMinutes = 30;
-    s.lonDegrees = 81;
-    s.lonMinutes = 42;
-    s.daylightSaving = 0;
-    s.clockOffsetDays = 0;
-    s.brightness = 8;
+// The shipped "TLV35.DAT": Cleveland with zone lines and the mouse readout on.
+PresentSettings shippedSettings() {
+    PresentSettings s = testing::cleveland();
     s.showZoneLines = 1;
-    s.showAnalemma = 0;
     s.mouseReadout = 1;
-    s.mapNumber = 1;
-    s.showCities = 0;
-    s.returnTarget = "NONE";
     return s;
 }
 
@@ -97,7 +85,7 @@ TEST(StdDstLabel, OnlyExactlyOneIsDaylight) {
 }
 
 TEST(SettingsText, RecordsAsStored) {
-    PresentSettings south = clevelandSettings();
+    PresentSettings south = shippedSettings();
     south.latDegrees = -33;
     south.latMinutes = 52;
     south.latitude = -33 - 52 / 60.0f;
@@ -113,9 +101,9 @@ TEST(SettingsText, RecordsAsStored) {
         std::string produced;
         std::string expected;
     } cases[] = {
-        {"example record", settingsRecord(Edition::VGA, clevelandSettings()),
+        {"example record", settingsRecord(Edition::VGA, shippedSettings()),
          "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n"},
-        {"CGA edition writes the first nine", settingsRecord(Edition::CGA, clevelandSettings()),
+        {"CGA edition writes the first nine", settingsRecord(Edition::CGA, shippedSettings()),
          "5,41.5,81.7,41,30,81,42,0,0\r\n"},
         {"south, fractions and a target", settingsRecord(Edition::VGA, south),
          "14,-33.86666,81.7,-33,52,81,42,1,-.5,8,1,0,1,1,0,\"CHANGE\"\r\n"},
@@ -132,7 +120,7 @@ class SettingsFiles : public WorkDir {};
 
 TEST_F(SettingsFiles, RoundTripBothEditions) {
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
-        PresentSettings saved = clevelandSettings();
+        PresentSettings saved = shippedSettings();
         saved.clockOffsetDays = 3652.0 + 37.5 / 1440.0;   // days plus a fraction of a minute
         saved.latitude = -33.86667f;
         saved.latDegrees = -33;
@@ -159,7 +147,7 @@ TEST_F(SettingsFiles, RoundTripBothEditions) {
 }
 
 TEST_F(SettingsFiles, SouthernLatitudeAsEntered) {
-    PresentSettings south = clevelandSettings();
+    PresentSettings south = shippedSettings();
     south.latDegrees = -33;
     south.latMinutes = 52;
     south.latitude = south.latDegrees - south.latMinutes / 60.0f;
@@ -174,7 +162,7 @@ TEST_F(SettingsFiles, SouthernLatitudeAsEntered) {
 }
 
 TEST_F(SettingsFiles, RecomputeRunsBetweenTheTwoReads) {
-    savePresentSettings(Edition::VGA, clevelandSettings(), twoPlaces());
+    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
     PresentSettings settings;
     HighlightedLocations places;
     int calls = 0;
@@ -317,7 +305,7 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
         if (c.settings) writeFile("TLV35.DAT", c.settingsText);
         if (c.places) writeFile("HLITEV35.DAT", c.placesText);
 
-        PresentSettings s = clevelandSettings();
+        PresentSettings s = shippedSettings();
         HighlightedLocations p = twoPlaces();
         const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p, {}); });
         EXPECT_NE(stop.find(c.file), std::string::npos) << c.what << ": " << stop;
@@ -326,7 +314,7 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
         // What was read before the damage is not kept.
         EXPECT_EQ(p.count, 2) << c.what;
         EXPECT_EQ(p.entries[0].comment, "CAIRO") << c.what;
-        if (std::string(c.file) == "TLV35.DAT") expectSameSettings(s, clevelandSettings(), true);
+        if (std::string(c.file) == "TLV35.DAT") expectSameSettings(s, shippedSettings(), true);
         // Loading never writes.
         if (c.settings) {
             EXPECT_EQ(readFile("TLV35.DAT"), c.settingsText) << c.what;
@@ -340,7 +328,7 @@ class FailedSave : public WorkDir {
 protected:
     void SetUp() override {
         WorkDir::SetUp();
-        PresentSettings old = clevelandSettings();
+        PresentSettings old = shippedSettings();
         old.timeZone = 7;
         savePresentSettings(Edition::VGA, old, twoPlaces());
         oldSettings_ = readFile("TLV35.DAT");
@@ -353,7 +341,7 @@ protected:
         EXPECT_EQ(readFile("HLITEV35.DAT"), oldPlaces_);
     }
     std::string saveNew() {
-        return stopMessage([] { savePresentSettings(Edition::VGA, clevelandSettings(), {}); });
+        return stopMessage([] { savePresentSettings(Edition::VGA, shippedSettings(), {}); });
     }
     std::string oldSettings_, oldPlaces_;
 };
@@ -380,7 +368,7 @@ TEST_F(FailedSave, TargetIsADirectory) {
 
 TEST_F(FailedSave, ReadOnlyDirectory) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; DiskFull covers this";
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string stop = saveNew();
     expectOldFilesIntact(stop);
 }
@@ -389,7 +377,7 @@ TEST_F(FailedSave, StaleNewFileIsReplaced) {
     // A file left by an earlier crash does not block the next save.
     writeFile("TLV35.NEW", "half a rec");
     EXPECT_EQ(saveNew(), "");
-    EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, clevelandSettings()));
+    EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 

@@ -1,12 +1,13 @@
 // tellura-script as a command: options, exit statuses, a real program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
@@ -16,9 +17,6 @@ namespace fs = std::filesystem;
 class ScriptCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tellura-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         // LEAFVIEW's help file: 10 pages of 18 records of 80 bytes.
         std::ofstream help(dir / "HELPV35.DAT", std::ios::binary);
         for (int record = 1; record <= 180; ++record) {
@@ -27,7 +25,6 @@ protected:
             help << line;
         }
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs tellura-script with the arguments and the script on standard
     // input; returns its exit status, its standard error in `errors`.
@@ -44,7 +41,8 @@ protected:
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
-    fs::path dir;
+    testing::ScratchDir scratch;
+    const fs::path dir = scratch.path();
     std::string errors;
 };
 

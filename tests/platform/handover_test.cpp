@@ -1,7 +1,6 @@
 // Hand-over between programs keeps the machine: TINTCARD draws in the mode
 // and palette that TLV35 left.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "core/stop.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
@@ -17,14 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HandOver, TintcardSeesTheModeAndPaletteTlv35Left) {
-    const fs::path dir = fs::temp_directory_path() / ("tellura-handover-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(TELLURA_DATA_DIR))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
-    if (!fs::exists(dir / "TLV35.DAT") || !fs::exists(dir / "MAP1.BLU")) GTEST_SKIP() << "installation data missing";
-    const fs::path before = fs::current_path();
-    fs::current_path(dir);
+    const testing::ScratchDir scratch(testing::ScratchDir::Enter);
+    scratch.copyInstallation();
+    if (!fs::exists("TLV35.DAT") || !fs::exists("MAP1.BLU")) GTEST_SKIP() << "installation data missing";
 
     HeadlessPc h;
     h.setClock(2024, 6, 21, 12, 0, 0);
@@ -48,8 +43,6 @@ TEST(HandOver, TintcardSeesTheModeAndPaletteTlv35Left) {
         throw WindowClosed();
     };
     launch(h.pc(), Program::TLV35);
-    fs::current_path(before);
-    fs::remove_all(dir);
 
     ASSERT_EQ(starvings, 2);
     EXPECT_NE(chartTitle.find("COLOR KEY CHART"), std::string::npos) << chartTitle;

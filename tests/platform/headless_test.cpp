@@ -3,12 +3,12 @@
 #include <png.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 
 #include "core/stop.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
@@ -139,9 +139,8 @@ bool readPng(const std::string& path, int& w, int& h, int x, int y, std::uint32_
 }
 
 TEST(HeadlessPicture, PngShowsEachModeWithItsColours) {
-    const auto dir = std::filesystem::temp_directory_path() / "tellura-headless-png";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "screen.png").string();
+    const testing::ScratchDir dir;
+    const std::string path = dir / "screen.png";
 
     const struct {
         DisplayMode mode;
@@ -169,8 +168,7 @@ TEST(HeadlessPicture, PngShowsEachModeWithItsColours) {
         EXPECT_EQ(ht, c.height);
         EXPECT_EQ(rgb, c.rgb) << std::hex << rgb;
     }
-    EXPECT_FALSE(HeadlessPc().savePng((dir / "no-such-dir" / "x.png").string()));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(HeadlessPc().savePng(dir / "no-such-dir/x.png"));
 }
 
 }  // namespace

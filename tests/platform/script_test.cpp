@@ -8,6 +8,7 @@
 
 #include "core/stop.h"
 #include "platform/headless/script.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
@@ -179,9 +180,8 @@ TEST(ScriptRun, MouseIsSeenByTheProgram) {
 }
 
 TEST(ScriptRun, ScreenFilesAndPixels) {
-    const fs::path dir = fs::temp_directory_path() / "tellura-script-files";
-    fs::create_directories(dir);
-    const std::string text = (dir / "s.txt").string(), attrs = (dir / "s.attr").string();
+    const testing::ScratchDir dir;
+    const std::string text = dir / "s.txt", attrs = dir / "s.attr";
     const Outcome r = run("type \xC3\xA9\nscreen text " + text + "\nscreen attrs " + attrs +
                       "\nexpect 1 1 é\ntype g\nexpect-pixel 10 10 12\nexpect-pixel 11 10 0\n");
     EXPECT_EQ(r.status, script::Finished) << r.messages;
@@ -197,8 +197,7 @@ TEST(ScriptRun, ScreenFilesAndPixels) {
     EXPECT_EQ(first.size(), 160u);
     EXPECT_EQ(run("expect-pixel 10 10 12\n").status, script::ExpectFailed) << "text mode has no pixels";
     EXPECT_EQ(run("type g\nexpect-pixel 10 10 3\n").status, script::ExpectFailed);
-    EXPECT_EQ(run("screen text " + (dir / "none" / "x").string() + "\n").status, script::ScriptError);
-    fs::remove_all(dir);
+    EXPECT_EQ(run("screen text " + (dir / "none/x") + "\n").status, script::ScriptError);
 }
 
 TEST(ScriptRun, SameScriptSameScreen) {
