@@ -172,8 +172,11 @@ bool confirmed(Session& session, const EnteredPosition& entered) {
 
 }  // namespace
 
+// The sign of the degrees gives the hemisphere, so "-0" (typed for a place
+// within a degree south of the equator or east of Greenwich) counts as
+// negative too; otherwise such a place could not be entered at all.
 float decimalDegrees(float degrees, float minutes) {
-    return degrees < 0 ? degrees - minutes / 60 : degrees + minutes / 60;
+    return std::signbit(degrees) ? degrees - minutes / 60 : degrees + minutes / 60;
 }
 
 std::optional<EnteredPosition> enterPosition(Session& session) {

@@ -179,6 +179,23 @@ TEST_F(PositionTest, ConfirmationAlignsTheSignedDegrees) {
     }
 }
 
+// The degrees carry the hemisphere; a place less than a degree south of the
+// equator or east of Greenwich is typed with "-0" degrees.
+TEST_F(PositionTest, MinusZeroDegreesKeepTheirHemisphere) {
+    type("p-0,13\r-0,45\rc");
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FLOAT_EQ(screens::decimalDegrees(result->latDegrees, result->latMinutes), -13.0f / 60);
+    EXPECT_FLOAT_EQ(screens::decimalDegrees(result->lonDegrees, result->lonMinutes), -0.75f);
+
+    struct Case {
+        float degrees, minutes, expected;
+    };
+    const Case cases[] = {{41, 30, 41.5f}, {-26, 8, -26 - 8.0f / 60}, {0, 30, 0.5f}, {-0.0f, 30, -0.5f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(screens::decimalDegrees(c.degrees, c.minutes), c.expected) << c.degrees << "," << c.minutes;
+}
+
 TEST_F(PositionTest, ConfirmationKeys) {
     // R starts again from the first screen, not from the latitude.
     type("p41,30\r81,42\rR");
