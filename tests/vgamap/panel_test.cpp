@@ -62,6 +62,13 @@ TEST_F(PanelTest, CellsAtAKnownMoment) {
     EXPECT_EQ(pc().console.coloursAt(14, 2).first, 15);
     EXPECT_EQ(pc().console.coloursAt(29, 2).first, 15);
     EXPECT_EQ(pc().console.coloursAt(29, 6).first, 12);
+    // The arrow towards the zone labels in the label colour, the box round
+    // the key hints in 15.
+    struct Pixel {
+        int x, y, attribute;
+    } pixels[] = {{35, 60, 12}, {50, 38, 12}, {65, 38, 12}, {60, 35, 12}, {60, 41, 12},
+                  {0, 447, 15}, {150, 447, 15}, {0, 479, 15}, {150, 479, 15}, {75, 479, 15}, {0, 463, 15}};
+    for (const Pixel& p : pixels) EXPECT_EQ(vga().pixel(p.x, p.y), p.attribute) << p.x << "," << p.y;
     // The Sun rises at 4:54 and sets at 20:04 standard time: 12-hour sunset.
     EXPECT_EQ(cells(30, 29, 11), " 4:54  8:04");
     EXPECT_EQ(cells(30, 40, 3), "   ");
