@@ -172,6 +172,18 @@ TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
     }
 }
 
+TEST_F(ProgramTest, FrameLeavesTheTwoColumnsLeftOfIt) {
+    script({[&] {
+        struct Pixel {
+            int x, y, attribute;
+        } pixels[] = {{65, 200, 7}, {639, 200, 7}, {300, 47, 7}, {300, 446, 7}, {65, 47, 7}, {639, 446, 7},
+                      {63, 200, 0}, {64, 200, 0}};
+        for (const Pixel& p : pixels) EXPECT_EQ(vga().pixel(p.x, p.y), p.attribute) << p.x << "," << p.y;
+    }});
+    run();
+    EXPECT_EQ(step, 1u);
+}
+
 TEST_F(ProgramTest, TimedRedrawsAndRebuilds) {
     struct Case {
         int hour, minute;
