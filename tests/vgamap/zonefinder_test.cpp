@@ -56,6 +56,24 @@ TEST_F(ZoneFinderTest, CitiesFindTheirZones) {
     }
 }
 
+TEST_F(ZoneFinderTest, PlacesTheFirstFillMissesAreFilledFromTheirOwnPoints) {
+    // Each zone's extra fill points, each lying in a part of the zone that
+    // the fill from the bottom of its strip does not reach.
+    struct Case {
+        int zone;
+        float longitude, latitude;
+    } cases[] = {
+        {22, -27, 63},  {21, -30, 55},   {19, -75, 75}, {17, -90, 60}, {15, -120, 70}, {14, -135, 70},
+        {13, -150, 70}, {12, -165, 60},  {12, 178, 78}, {12, 178, -30}, {11, 165, 78}, {11, -178, 65},
+        {10, -178, 54}, {10, 150, 78},   {5, 75, 30},   {2, 25, 78},   {1, 15, 78},    {0, 0, 75},
+    };
+    for (const Case& c : cases) {
+        bool found = false;   // zone 12, tried last, is also what no find leaves
+        EXPECT_EQ(zoneOf(c.latitude, c.longitude, &found), c.zone) << c.longitude << "," << c.latitude;
+        EXPECT_TRUE(found) << c.longitude << "," << c.latitude;
+    }
+}
+
 TEST_F(ZoneFinderTest, EastLongitudesAbove180AreTakenLess360) {
     EXPECT_EQ(zoneOf(41.9f, 360.0f - 12.5f), 23);
 }
