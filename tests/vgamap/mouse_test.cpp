@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
 #include "vgamap/citylookup.h"
@@ -163,6 +164,81 @@ TEST_F(MouseCalls, ReadoutShowsTheCursorAndRemembersWhereItIs) {
         mouse.answer.buttons = buttons;
         EXPECT_FALSE(offerRelocation(app)) << buttons;
         EXPECT_EQ(mouse.calls, std::vector<std::string>{"3"}) << buttons;
+    }
+}
+
+TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
+    const struct {
+        const char* keys;
+        bool moved;
+    } cases[] = {{"xn", false}, {"qY", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        pc().console.setMode(DisplayMode::Vga640);
+        std::filesystem::remove("TLV35.DAT");
+        Tlv35 app(machine);
+        app.labelColour = 14;
+        PresentSettings& s = app.settings();
+        s.latitude = -26.1333f, s.latDegrees = -26, s.latMinutes = 8;
+        s.longitude = -116.0667f, s.lonDegrees = -116, s.lonMinutes = 4;
+        int zonesFound = 0;
+        app.session.findZone = [&](Session& session) {
+            ++zonesFound;
+            session.settings.timeZone = 7;
+        };
+        app.shift.split = 518;   // 17:00 Greenwich time
+        mouse.answer = {0, 300, 200};
+        showMouseReadout(app);   // the pending position: 43 9 N, 106 53 W
+        mouse.answer = {3, 301, 210};
+        mouse.calls.clear();
+        headless.typeText(c.keys);
+        ASSERT_TRUE(offerRelocation(app));
+
+        EXPECT_EQ(mouse.calls, (std::vector<std::string>{"3", "2"}));
+        EXPECT_EQ(app.mouseX, 301);
+        EXPECT_EQ(app.mouseY, 210);
+        const std::string blanks(30, ' ');
+        const struct {
+            int row, column;
+            std::string text;
+            int colour;
+        } lines[] = {
+            {10, 22, "DO YOU REALLY WANT TO CHANGE LAT/LONG?", 14},
+            {12, 1, blanks + "Old Lat:   -26, 8", 14},
+            {13, 1, blanks + "Old Lon:  -116, 4", 14},
+            {14, 1, std::string(48, ' '), 0},
+            {15, 1, blanks + "New Lat:   +43, 9", 14},
+            {16, 1, blanks + "New Lon:  +106,53", 14},
+            {22, 35, "Y or N ?", 8},
+        };
+        for (const auto& line : lines) {
+            EXPECT_EQ(cells(line.row, line.column, int(line.text.size())), line.text) << "row " << line.row;
+            if (line.colour) {
+                const int first = line.column + int(line.text.find_first_not_of(' '));
+                EXPECT_EQ(pc().console.coloursAt(line.row, first).first, line.colour) << "row " << line.row;
+            }
+        }
+        EXPECT_EQ(cells(27, 67, 5), std::string(5, ' ')) << "the map and its readout are cleared";
+
+        EXPECT_EQ(zonesFound, c.moved ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists("TLV35.DAT"), c.moved) << "saved only on yes";
+        if (!c.moved) {
+            EXPECT_EQ(s.latDegrees, -26);
+            EXPECT_EQ(s.longitude, -116.0667f);
+            continue;
+        }
+        // The latitude of the row the cursor stands on now; the rest as read out.
+        EXPECT_EQ(s.latitude, latitudeOfRow(app, 210));
+        EXPECT_EQ(s.longitude, app.pending.longitude);
+        EXPECT_EQ(s.latDegrees, 43);
+        EXPECT_EQ(s.latMinutes, 9);
+        EXPECT_EQ(s.lonDegrees, 106);
+        EXPECT_EQ(s.lonMinutes, 53);
+        PresentSettings saved;
+        HighlightedLocations places;
+        loadPresentSettings(Edition::VGA, saved, places, [] {});
+        EXPECT_EQ(saved.timeZone, 7) << "the zone found before the save";
+        EXPECT_EQ(saved.latitude, s.latitude);
     }
 }
 
