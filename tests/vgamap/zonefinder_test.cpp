@@ -5,6 +5,8 @@
 
 #include "core/stop.h"
 #include "fixture.h"
+#include "vgamap/mapinstall.h"
+#include "vgamap/palettes.h"
 #include "vgamap/zonefinder.h"
 
 namespace tellura::vgamap {
@@ -85,6 +87,39 @@ TEST_F(ZoneFinderTest, APlaceInNoOutlineLeavesZone12AndTheGraphicsScreen) {
     EXPECT_FALSE(found);
     EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
     EXPECT_EQ(cells(1, 1, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE 12") << "the last trial stays up";
+}
+
+TEST_F(ZoneFinderTest, ZoneMapIsTheUnshiftedMapWithTheBoundariesUntilAKey) {
+    Tlv35 app(pc());
+    app.settings().mapNumber = 2;
+    app.settings().brightness = 3;
+    installMap(app, 2);
+    pc().console.setMode(DisplayMode::Text25);
+    bool looked = false;
+    headless.onStarved = [&] {
+        if (looked) throw WindowClosed();
+        looked = true;
+        EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640);
+        HeadlessPc levelEight;
+        setMapPalette(levelEight.pc().vga, 2, 8);
+        for (int a = 0; a < 16; ++a) EXPECT_EQ(vga().palette(a), levelEight.pc().vga.palette(a)) << a;
+        // Every pixel is the installed map's own, or a boundary dot; no
+        // shading (nothing above 7), no hour labels, no panel.
+        int dots = 0, others = 0;
+        for (int y = 0; y < VgaScreen::Height; ++y)
+            for (int x = 0; x < VgaScreen::Width; ++x) {
+                const int shown = vga().pixel(x, y);
+                const int map = app.mapPlanes.pixels[std::size_t(y) * VgaScreen::Width + std::size_t(x)];
+                if (shown == map) continue;
+                (shown == 7 ? dots : others)++;
+            }
+        EXPECT_GT(dots, 500);
+        EXPECT_EQ(others, 0);
+        headless.pressExtended(scan::Down);   // any key, an extended one too
+    };
+    showZoneMap(app);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(app.settings().brightness, 3);
 }
 
 // The installed outline file cut after its first `zones` zones, with the
