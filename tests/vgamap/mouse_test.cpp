@@ -179,8 +179,12 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
         Tlv35 app(machine);
         app.labelColour = 14;
         PresentSettings& s = app.settings();
-        s.latitude = -26.1333f, s.latDegrees = -26, s.latMinutes = 8;
-        s.longitude = -116.0667f, s.lonDegrees = -116, s.lonMinutes = 4;
+        s.latitude = -26.1333f;
+        s.longitude = -116.0667f;
+        s.latDegrees = -26;
+        s.latMinutes = 8;
+        s.lonDegrees = -116;
+        s.lonMinutes = 4;
         int zonesFound = 0;
         app.session.findZone = [&](Session& session) {
             ++zonesFound;
