@@ -27,7 +27,6 @@ Rect unite(const Rect& a, const Rect& b) {
 Machine::Machine() : pc_{console, vga, cga, mouse, clock} {}
 
 std::uint32_t Machine::textColour(int index) { return textPalette[index & 15]; }
-std::uint32_t Machine::cgaColour(int index) { return cgaPalette[index & 3]; }
 std::uint32_t Machine::vgaColour(std::uint32_t value) {
     auto widen = [](std::uint32_t v) { return (v << 2) | (v >> 4); };
     return widen(value & 63) << 16 | widen((value >> 8) & 63) << 8 | widen((value >> 16) & 63);

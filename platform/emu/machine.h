@@ -99,7 +99,6 @@ public:
     // For the hosts.
     bool caretVisible() const { return caret_; }
     const Cell& cell(int row, int column) const { return cells_[(row - 1) * columns_ + (column - 1)]; }
-    int cellWidth() const { return 8; }
     int cellHeight() const { return mode_ == DisplayMode::Text43 || mode_ == DisplayMode::Cga320 ? 8 : 16; }
     int beeps() const { return beeps_; }
 
@@ -234,8 +233,6 @@ public:
     const std::array<std::uint16_t, 32>& masks() const { return masks_; }
     int hotX() const { return hotX_; }
     int hotY() const { return hotY_; }
-    int ratioX() const { return ratioX_; }
-    int ratioY() const { return ratioY_; }
     Rect cursorRect() const;   // screen pixels the cursor covers
 
 private:
@@ -248,7 +245,6 @@ private:
     MouseState state_;
     int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
     int hotX_ = 0, hotY_ = 0;
-    int ratioX_ = 8, ratioY_ = 16;
     std::array<std::uint16_t, 32> masks_{};
 };
 
@@ -283,7 +279,6 @@ public:
     bool keyPending();               // applies leading mouse events
     std::string popKey();            // "" when none
     bool inputQueued() const { return !input_.empty(); }
-    void clearInput() { input_.clear(); }
 
     // The window is gone: inkey() throws WindowClosed from now on.
     void close() { closed_ = true; }
@@ -307,9 +302,8 @@ public:
     // pixels), with the mouse cursor; the text caret when asked.
     void render(const Rect& r, std::uint32_t* out, int pitch, bool caret) const;
     std::vector<std::uint32_t> renderAll(bool caret = false) const;
-    // A text or CGA colour as 0x00RRGGBB.
+    // A text colour as 0x00RRGGBB.
     static std::uint32_t textColour(int index);
-    static std::uint32_t cgaColour(int index);
     static std::uint32_t vgaColour(std::uint32_t value);   // R + 256 G + 65536 B, 0..63
 
 private:

@@ -59,8 +59,6 @@ void EmuMouse::reset() {
     state_.x = 320;
     state_.y = 240;
     hotX_ = hotY_ = 0;
-    ratioX_ = 8;
-    ratioY_ = 16;
     masks_ = arrow;
 }
 
@@ -125,10 +123,7 @@ void EmuMouse::setCursorShape(int hotX, int hotY, const std::array<std::uint16_t
     cursorChanged(before);
 }
 
-void EmuMouse::setMotionRatio(int horizontal, int vertical) {
-    // Kept for the host: a window maps its pointer absolutely.
-    if (horizontal > 0) ratioX_ = horizontal;
-    if (vertical > 0) ratioY_ = vertical;
-}
+// The window maps the desktop pointer absolutely: no mickeys to scale.
+void EmuMouse::setMotionRatio(int, int) {}
 
 }  // namespace tellura::emu
