@@ -16,10 +16,18 @@ period=${PERIOD:-12}
 
 own_x=""
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb :97 -screen 0 1600x1200x24 >/dev/null 2>&1 &
+    # A display number of its own, so that runs side by side do not meet.
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$number" >/dev/null 2>&1 &
     own_x=$!
-    export DISPLAY=:97
-    sleep 1
+    tries=0
+    while [ ! -s "$number" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    export DISPLAY=:$(cat "$number")
+    rm -f "$number"
 fi
 
 cd "$workdir"
