@@ -1,6 +1,7 @@
 #include "apps/launcher/programs.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/stop.h"
 
@@ -16,6 +17,27 @@ constexpr struct {
     {Program::TINTCARD, "TINTCARD"},
     {Program::LEAFVIEW, "LEAFVIEW"},
 };
+
+// A window started from the desktop has no terminal: without this the
+// window would just vanish and the user never learn which file is wrong.
+void showStop(TextConsole& console, const std::string& message) {
+    try {
+        console.setMode(DisplayMode::Text25);
+        console.setColour(15, 0);
+        console.clear();
+        console.locate(2, 1);
+        console.writeLine("TELLURA has stopped:");
+        console.newLine();
+        console.setColour(7, 0);
+        for (std::size_t at = 0; at < message.size(); at += 78) console.writeLine("  " + message.substr(at, 78));
+        console.newLine();
+        console.setColour(14, 0);
+        console.write("Press any key to close.");
+        while (console.inkey().empty()) {
+        }
+    } catch (const WindowClosed&) {
+    }
+}
 
 Program runOne(Pc& pc, Program program) {
     switch (program) {
@@ -41,13 +63,14 @@ const char* programName(Program program) {
     return "";
 }
 
-int launch(Pc& pc, Program first) {
+int launch(Pc& pc, Program first, StopNotice notice) {
     Program next = first;
     try {
         // Each hand-over returns here, so programs never nest.
         while (next != Program::None) next = runOne(pc, next);
     } catch (const FatalStop& stop) {
         std::fprintf(stderr, "%s: %s\n", programName(next), stop.what());
+        if (notice == StopNotice::OnScreenToo) showStop(pc.console, stop.what());
         return 1;
     } catch (const WindowClosed&) {
         // A program that has no quit clean-up of its own just ends.

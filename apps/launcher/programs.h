@@ -12,10 +12,16 @@ Program runTlc35(Pc& pc);
 Program runTintcard(Pc& pc);
 Program runLeafview(Pc& pc);
 
+// How a stop message reaches the user besides standard error.
+enum class StopNotice {
+    StandardErrorOnly,   // the scripted runner and tests
+    OnScreenToo,         // the window: shown until a key, or the window closes
+};
+
 // Runs `first` and every program handed over to, in the same Pc (display
 // mode and palette carry across). Returns the process exit status: 0 after
 // a normal end, 1 after a FatalStop (message already on standard error).
-int launch(Pc& pc, Program first);
+int launch(Pc& pc, Program first, StopNotice notice = StopNotice::StandardErrorOnly);
 
 Program programFromName(std::string_view name);   // "TLV35" ... or None
 const char* programName(Program program);

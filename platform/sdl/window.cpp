@@ -301,7 +301,7 @@ int runInWindow(Program first) {
         } else {
             machine.setHost(&window);
             SDL_StartTextInput();
-            status = launch(machine.pc(), first);
+            status = launch(machine.pc(), first, StopNotice::OnScreenToo);
             machine.setHost(nullptr);
         }
     }
