@@ -5,66 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "astro/engine.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
 #include "screens/session.h"
+#include "tests/support/console.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/settings.h"
 
 namespace tellura::testing {
-
-// Passes everything to the headless console and counts the beeps.
-class CountingConsole : public TextConsole {
-public:
-    explicit CountingConsole(TextConsole& inner) : inner_(inner) {}
-    int beeps = 0;
-
-    void setMode(DisplayMode mode) override { inner_.setMode(mode); }
-    DisplayMode mode() const override { return inner_.mode(); }
-    int rows() const override { return inner_.rows(); }
-    int columns() const override { return inner_.columns(); }
-    void setColour(int f, int b) override { inner_.setColour(f, b); }
-    int foreground() const override { return inner_.foreground(); }
-    int background() const override { return inner_.background(); }
-    void clear() override { inner_.clear(); }
-    void locate(int r, int c) override { inner_.locate(r, c); }
-    void locateRow(int r) override { inner_.locateRow(r); }
-    int cursorRow() const override { return inner_.cursorRow(); }
-    int cursorColumn() const override { return inner_.cursorColumn(); }
-    void showCursor(bool v) override { inner_.showCursor(v); }
-    void write(std::string_view t) override { inner_.write(t); }
-    void newLine() override { inner_.newLine(); }
-    void tab(int c) override { inner_.tab(c); }
-    unsigned char charAt(int r, int c) const override { return inner_.charAt(r, c); }
-    std::pair<int, int> coloursAt(int r, int c) const override { return inner_.coloursAt(r, c); }
-    std::string inkey() override { return inner_.inkey(); }
-    void beep() override {
-        ++beeps;
-        inner_.beep();
-    }
-
-private:
-    TextConsole& inner_;
-};
-
-// Cleveland as the shipped settings describe it.
-inline PresentSettings cleveland() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
-    s.latDegrees = 41;
-    s.latMinutes = 30;
-    s.lonDegrees = 81;
-    s.lonMinutes = 42;
-    return s;
-}
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -75,20 +28,6 @@ protected:
           engine_(pc_),
           session{pc_, edition, engine_, cleveland(), {}, {}, {}, {}, {}} {
         headless_.setClock(1994, 6, 21, 12, 0, 0);
-        previous_ = std::filesystem::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tellura-screens-") + std::to_string(::getpid()) + "-" +
-                           info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        directory_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        std::filesystem::current_path(directory_);
-    }
-    ~ScreenTest() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
     }
 
     void useEdition(Edition edition) { session.edition = edition; }
@@ -178,16 +117,7 @@ protected:
     int beeps() const { return console_.beeps; }
 
     static bool exists(const char* name) { return std::filesystem::exists(name); }
-    static std::string fileText(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void writeFile(const char* name, const std::string& text) {
-        std::ofstream out(name, std::ios::binary);
-        out << text;
-    }
+    static std::string fileText(const char* name) { return readFile(name); }
 
     HeadlessPc headless_;
     CountingConsole console_;
@@ -198,8 +128,9 @@ public:
     Session session;
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    // Last, so that the directory is entered once the PC stands and left
+    // before it goes.
+    ScratchDir directory_{ScratchDir::Enter};
 };
 
 }  // namespace tellura::testing

@@ -5,6 +5,7 @@
 #include "astro/engine.h"
 #include "astro/timebase.h"
 #include "fixture.h"
+#include "tests/support/settings.h"
 #include "vgamap/panel.h"
 
 namespace tellura::vgamap {
@@ -12,17 +13,7 @@ namespace {
 
 using vgamaptest::MapTest;
 
-PresentSettings cleveland() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
-    s.latDegrees = 41;
-    s.latMinutes = 30;
-    s.lonDegrees = 81;
-    s.lonMinutes = 42;
-    return s;
-}
+using testing::cleveland;
 
 class PanelTest : public MapTest {
 protected:

@@ -12,6 +12,8 @@
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
+#include "tests/support/console.h"
+#include "tests/support/settings.h"
 #include "vgamap/city_table.h"
 #include "vgamap/geometry.h"
 #include "vgamap/startup.h"
@@ -19,39 +21,8 @@
 namespace tellura::vgamap {
 namespace {
 
-// Counts the map builds (each switches to the 640 x 480 mode).
-class CountingConsole : public TextConsole {
-public:
-    explicit CountingConsole(TextConsole& inner) : inner_(inner) {}
-    int graphicsModes = 0;
-
-    void setMode(DisplayMode mode) override {
-        if (mode == DisplayMode::Vga640) ++graphicsModes;
-        inner_.setMode(mode);
-    }
-    DisplayMode mode() const override { return inner_.mode(); }
-    int rows() const override { return inner_.rows(); }
-    int columns() const override { return inner_.columns(); }
-    void setColour(int f, int b) override { inner_.setColour(f, b); }
-    int foreground() const override { return inner_.foreground(); }
-    int background() const override { return inner_.background(); }
-    void clear() override { inner_.clear(); }
-    void locate(int r, int c) override { inner_.locate(r, c); }
-    void locateRow(int r) override { inner_.locateRow(r); }
-    int cursorRow() const override { return inner_.cursorRow(); }
-    int cursorColumn() const override { return inner_.cursorColumn(); }
-    void showCursor(bool v) override { inner_.showCursor(v); }
-    void write(std::string_view t) override { inner_.write(t); }
-    void newLine() override { inner_.newLine(); }
-    void tab(int c) override { inner_.tab(c); }
-    unsigned char charAt(int r, int c) const override { return inner_.charAt(r, c); }
-    std::pair<int, int> coloursAt(int r, int c) const override { return inner_.coloursAt(r, c); }
-    std::string inkey() override { return inner_.inkey(); }
-    void beep() override { inner_.beep(); }
-
-private:
-    TextConsole& inner_;
-};
+using testing::cleveland;
+using testing::CountingConsole;
 
 // Counts driver resets (the timed redraws reset the driver first).
 class CountingMouse : public MouseDriver {
@@ -78,18 +49,6 @@ public:
 private:
     MouseDriver& inner_;
 };
-
-PresentSettings cleveland() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
-    s.latDegrees = 41;
-    s.latMinutes = 30;
-    s.lonDegrees = 81;
-    s.lonMinutes = 42;
-    return s;
-}
 
 class ProgramTest : public vgamaptest::MapTest {
 protected:
