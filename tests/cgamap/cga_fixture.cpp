@@ -1,32 +1,11 @@
 #include "cga_fixture.h"
 
-#include <fstream>
-#include <random>
-
 #include "core/imagefile.h"
 
 namespace tellura::cgamap::testing {
 
-ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tlc35-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchDirectory::write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-}
-
 void ScratchDirectory::copyData(const std::string& name) const {
-    std::filesystem::copy_file(std::filesystem::path(TELLURA_DATA_DIR) / name, path_ / name,
+    std::filesystem::copy_file(std::filesystem::path(TELLURA_DATA_DIR) / name, path() / name,
                                std::filesystem::copy_options::overwrite_existing);
 }
 

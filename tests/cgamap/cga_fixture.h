@@ -14,6 +14,7 @@
 #include "cgamap/strokefont.h"
 #include "core/pc.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura::cgamap::testing {
 
@@ -78,17 +79,10 @@ struct CgaPc {
 };
 
 // A scratch current directory for one test, left again afterwards.
-class ScratchDirectory {
+class ScratchDirectory : public ::tellura::testing::ScratchDir {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& text) const;
+    ScratchDirectory() : ScratchDir(Enter) {}
     void copyData(const std::string& name) const;   // from the installation data
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
 };
 
 // A world-map picture in the CGA memory layout: `colourAt(x, y)` per pixel.

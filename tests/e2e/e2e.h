@@ -10,25 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 namespace tellura::e2e {
 
 class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tellura-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        scratch_ = std::make_unique<testing::ScratchDir>();
+        dir_ = scratch_->path();
         install();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // The installation's files alone, as shipped (again, for the next case).
     void install() const {
@@ -53,17 +51,16 @@ protected:
                                     clock + " --timeout 120 " + options + " " + program + " " + scriptFile.string() +
                                     " > " + messages.string() + " 2>&1";
         const int status = std::system(command.c_str());
-        runnerMessages_ = text(messages);
+        runnerMessages_ = testing::readFile(messages);
         std::filesystem::remove(scriptFile);
         std::filesystem::remove(messages);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string& runnerMessages() const { return runnerMessages_; }
 
-    std::string file(const std::string& name) const { return text(dir_ / name); }
+    std::string file(const std::string& name) const { return testing::readFile(dir_ / name); }
     void write(const std::string& name, const std::string& content) const {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out << content;
+        testing::writeFile(dir_ / name, content);
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
     const std::filesystem::path& dir() const { return dir_; }
@@ -79,11 +76,7 @@ protected:
     }
 
 private:
-    static std::string text(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
+    std::unique_ptr<testing::ScratchDir> scratch_;
     std::filesystem::path dir_;
     std::string runnerMessages_;
 };
