@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/settings.h"
 #include "core/stop.h"
 #include "shipped_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
@@ -27,14 +27,10 @@ TEST(ShippedSettings, ExactBytes) {
 // The shipped files must read through the program's own loader and hold the
 // Cleveland example; writing that state back gives the same bytes.
 TEST(ShippedSettings, LoadAsClevelandAndWriteBackUnchanged) {
-    const auto original = std::filesystem::current_path();
-    const auto dir = std::filesystem::temp_directory_path() / "tellura_data_tables_settings";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing::ScratchDir dir(testing::ScratchDir::Enter);
     for (const char* name : {"TLV35.DAT", "TLC35.DAT", "HLITEV35.DAT", "HLITEC35.DAT"}) {
-        std::filesystem::copy_file(std::filesystem::path(TELLURA_DATA_DIR) / name, dir / name);
+        std::filesystem::copy_file(std::filesystem::path(TELLURA_DATA_DIR) / name, dir.path() / name);
     }
-    std::filesystem::current_path(dir);
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
         PresentSettings s;
         HighlightedLocations places;
@@ -70,8 +66,6 @@ TEST(ShippedSettings, LoadAsClevelandAndWriteBackUnchanged) {
         EXPECT_EQ(settingsRecord(edition, s), shippedFile(settingsFileName(edition)));
         EXPECT_EQ(highlightsText(edition, places), shippedFile(highlightsFileName(edition)));
     }
-    std::filesystem::current_path(original);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
