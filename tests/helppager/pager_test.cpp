@@ -8,7 +8,7 @@
 #include "core/stop.h"
 #include "helppager/pager.h"
 #include "platform/headless/headless_pc.h"
-#include "tests/core/workdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/core/workdir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tellura {
 namespace {
