@@ -9,6 +9,7 @@
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_rows.h"
 
 namespace tellura {
 namespace {
@@ -37,11 +38,7 @@ protected:
         };
         return runTintcard(hp.pc());
     }
-    std::string row(int r) {
-        std::string text = hp.textRow(r);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    std::string row(int r) { return testing::shownRow(hp, r); }
     HeadlessPc hp;
 };
 
@@ -131,8 +128,7 @@ class ChartFromTheMap : public testing::WorkDir {
 protected:
     void SetUp() override {
         WorkDir::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
+        copyInstallation();
         hp.setClock(2024, 2, 1, 9, 1, 10);   // clear of the map's timed redraws
         hp.setIdleAllowance(1.0);
         hp.setMousePresent(false);

@@ -8,6 +8,7 @@
 #include "core/stop.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/text_rows.h"
 
 namespace tellura {
 namespace {
@@ -67,11 +68,7 @@ protected:
         console().setMode(DisplayMode::Text25);
     }
     TextConsole& console() { return hp.pc().console; }
-    std::string row(int r) {
-        std::string text = hp.textRow(r);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    std::string row(int r) { return testing::shownRow(hp, r); }
     HeadlessPc hp;
 };
 

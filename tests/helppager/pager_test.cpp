@@ -3,12 +3,14 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "apps/launcher/programs.h"
 #include "core/stop.h"
 #include "helppager/pager.h"
 #include "platform/headless/headless_pc.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_rows.h"
 
 namespace tellura {
 namespace {
@@ -52,15 +54,8 @@ protected:
             step();
         };
     }
-    std::string row(int r) {
-        std::string text = hp.textRow(r);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    std::string trimmed(std::string text) {
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    std::string row(int r) { return testing::shownRow(hp, r); }
+    static std::string trimmed(std::string text) { return testing::withoutTrailingBlanks(std::move(text)); }
     void key(char scanCode) { hp.pressExtended(scanCode); }
     void press(const std::string& k) {
         if (k[0] == '\0') key(k[1]);

@@ -16,8 +16,7 @@ class LeafviewRoundTrip : public testing::WorkDir {
 protected:
     void SetUp() override {
         WorkDir::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
+        copyInstallation();
     }
     // Runs LEAFVIEW with the keys of `script`; the screen afterwards.
     std::string screenAfter(const std::string& script) {

@@ -7,15 +7,12 @@
 #include "platform/emu/font.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/text_rows.h"
 
 namespace tellura {
 namespace {
 
-std::string trimmed(const HeadlessPc& h, int row) {
-    std::string s = h.textRow(row);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+std::string trimmed(const HeadlessPc& h, int row) { return testing::shownRow(h, row); }
 
 TEST(Console, ModesHaveTheirGrids) {
     const struct {

@@ -31,6 +31,8 @@ protected:
     }
 
     void useEdition(Edition edition) { session.edition = edition; }
+    // The installation's data files into the working directory.
+    void copyInstallation() const { directory_.copyInstallation(); }
 
     // Queues keys; "\r" is Enter.
     void type(const std::string& keys) { headless_.typeText(keys); }

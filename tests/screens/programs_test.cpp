@@ -12,10 +12,7 @@ namespace {
 
 class ProgramTest : public ScreenTest {
 protected:
-    ProgramTest() {
-        for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
-    }
+    ProgramTest() { copyInstallation(); }
     // Runs the program under the script; the runner's exit status.
     static int script(const char* program, const std::string& commands) {
         writeFile("keys.txt", commands);

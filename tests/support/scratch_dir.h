@@ -95,6 +95,7 @@ protected:
     void TearDown() override { scratch_.reset(); }
 
     const std::filesystem::path& dir() const { return scratch_->path(); }
+    void copyInstallation() const { scratch_->copyInstallation(); }
     std::string listing() const { return scratch_->listing(); }
     static void writeFile(const std::string& name, const std::string& content) {
         testing::writeFile(name, content);
