@@ -98,19 +98,12 @@ void MapScreen::fiveMinuteShift() {
     composeAndPlace();
 }
 
-void MapScreen::pollKey() {
-    std::string key = session_.pc.console.inkey();
-    if (!key.empty()) keys_.push_back(std::move(key));
-}
-
 bool MapScreen::refresh() {
     session_.engine.readCurrentTime(session_.settings, session_.shown);
     computeGreenwichHours();
     drawClockFields(screen_, session_.shown.minute, clockSeconds());
-    if (keys_.empty()) pollKey();
-    if (keys_.empty()) return false;
-    const std::string key = keys_.front();
-    keys_.pop_front();
+    // One key a second; keys typed meanwhile wait in the keyboard queue.
+    const std::string key = session_.pc.console.inkey();
     return key.size() == 1 && key[0] == key::Escape;
 }
 
@@ -124,7 +117,7 @@ void MapScreen::waitForNextSecond() {
             secondsParity_ = parity;
             return;
         }
-        pollKey();
+        session_.pc.console.idle();
     }
 }
 

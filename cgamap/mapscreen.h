@@ -4,7 +4,6 @@
 // Escape is the only key.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "cgamap/imageblocks.h"
@@ -42,7 +41,6 @@ private:
     void buildLayers();         // steps 4-13 of the build
     void buildFiguresImage();
     void composeAndPlace();
-    void pollKey();
 
     Session& session_;
     CgaScreen& screen_;
@@ -52,7 +50,6 @@ private:
     int observerRow_ = 0;
     int secondsParity_ = 0;
     std::string moonTrend_ = "WAX";   // "WAX" or "WAN", set by the figures step
-    std::deque<std::string> keys_;    // read while waiting, answered one a second
 };
 
 }  // namespace tellura::cgamap

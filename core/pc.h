@@ -73,6 +73,10 @@ public:
     // When no key is pending the platform sleeps until the next event or
     // clock tick, so polling loops do not spin.
     virtual std::string inkey() = 0;
+    // Sleeps as an empty inkey() would, until the next event or clock tick,
+    // but leaves pending keys queued: for loops that take a key only at set
+    // moments, so keys typed meanwhile reach whatever screen reads next.
+    virtual void idle() = 0;
     virtual void beep() = 0;
 };
 

@@ -167,6 +167,14 @@ std::string EmuConsole::inkey() {
     return m_.popKey();
 }
 
+void EmuConsole::idle() {
+    Host* host = m_.host();
+    if (host) host->poll(m_);
+    if (m_.closed()) throw WindowClosed();
+    if (host) host->idle(m_);
+    if (m_.closed()) throw WindowClosed();
+}
+
 void EmuConsole::beep() {
     ++beeps_;
     if (Host* host = m_.host()) host->beep(m_);

@@ -94,6 +94,7 @@ public:
     unsigned char charAt(int row, int column) const override;
     std::pair<int, int> coloursAt(int row, int column) const override;
     std::string inkey() override;
+    void idle() override;
     void beep() override;
 
     // For the hosts.

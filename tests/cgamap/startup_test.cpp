@@ -70,6 +70,26 @@ TEST(Tlc35Flow, EscapeShowsTheMainMenuAndPRebuildsFromANewMapFile) {
     EXPECT_GE(countColour(tlc.cga(), 2, 31, 150, 318, 150), 318 - 31 + 1 - 4);
 }
 
+// The map takes one key a second; a key typed right after Escape stays in
+// the keyboard queue for the Main menu.
+TEST(Tlc35Flow, KeyTypedAfterEscapeReachesTheMainMenu) {
+    Tlc35Run tlc;
+    tlc.headless.setIdleAllowance(2.52);   // starved between two clock seconds
+    int starved = 0;
+    bool almanacShown = false;
+    tlc.headless.onStarved = [&] {
+        if (starved++ == 0) {
+            tlc.headless.typeText("\x1b" "a");   // mid-second, while the map waits
+            return;
+        }
+        for (int row = 1; row <= 25; ++row)
+            if (tlc.headless.textRow(row).find("day of") != std::string::npos) almanacShown = true;
+        throw WindowClosed();
+    };
+    tlc.run();
+    EXPECT_TRUE(almanacShown);
+}
+
 TEST(Tlc35Flow, QuitShowsTheExitScreenWaitsAndEndsInTextWithoutSaving) {
     Tlc35Run tlc;
     const std::string settingsBefore = fileText("TLC35.DAT");
