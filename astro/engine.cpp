@@ -1,5 +1,6 @@
 #include "astro/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,7 @@ constexpr double referenceNewMoon = 2443192.6511;
 constexpr double synodicMonth = 29.530589;
 // A search for the last day with a sunrise gives up after a year.
 constexpr int comparisonSearchDays = 366;
+
 
 }  // namespace
 
@@ -173,7 +175,15 @@ void Engine::evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& 
         d = d - 1.0f;
         const DaySun earlier = computeSunForDay(d);
         const RiseSetHourAngle ers = riseSetHourAngle(earlier, observer.latitudeRadians);
-        if (std::fabs(ers.cosine) > 1.0f) continue;
+        if (std::fabs(ers.cosine) > 1.0f) {
+            // Step over the days that cannot qualify, one subtraction each as
+            // the day-by-day search would, so d keeps its exact value.
+            const int skip = std::min(daysSurelyWithoutSunrise(earlier.declination, observer.latitudeRadians),
+                                      comparisonSearchDays - back);
+            for (int i = 0; i < skip; ++i) d = d - 1.0f;
+            back += skip;
+            continue;
+        }
         s.previousSunriseAngle = eventTimeAngle(-ers.hourAngle, earlier, observer) + halfMinuteAngle;
         s.previousSunsetAngle = eventTimeAngle(ers.hourAngle, earlier, observer) + halfMinuteAngle;
         break;

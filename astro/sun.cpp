@@ -75,6 +75,20 @@ float eventTimeAngle(float hourAngle, const DaySun& day, const Observer& observe
     return t + twoPi * observer.daylightSaving / 24.0f;
 }
 
+// The rise-set cosine N / D leaves [-1, 1] when |N| > |D|. From one day to
+// the next N and D move by at most |sin latitude| and |cos latitude| times
+// the declination's daily motion, so the gap |N| - |D| closes by at most
+// their sum times that motion a day.
+int daysSurelyWithoutSunrise(float declination, float latitude) {
+    constexpr double dailyMotion = 0.0075, safety = 1e-4;
+    const double phi = latitude, delta = declination;
+    const double n = -0.0143 - std::sin(phi) * std::sin(delta);
+    const double d = std::cos(delta) * std::cos(phi);
+    const double gap = std::fabs(n) - std::fabs(d);
+    const double closing = (std::fabs(std::sin(phi)) + std::fabs(std::cos(phi))) * dailyMotion;
+    return gap > safety ? static_cast<int>((gap - safety) / closing) : 0;
+}
+
 RiseSetHourAngle riseSetHourAngle(const DaySun& day, float latitudeRadians) {
     RiseSetHourAngle r;
     r.cosine = (-0.0143f - std::sin(latitudeRadians) * std::sin(day.declination)) /

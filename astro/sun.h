@@ -67,4 +67,10 @@ struct RiseSetHourAngle {
 };
 RiseSetHourAngle riseSetHourAngle(const DaySun& day, float latitudeRadians);
 
+// For a day whose Sun neither rises nor sets: how many of the days before it
+// surely have no rise or set either, from how far its rise-set cosine lies
+// outside [-1, 1] and the day Sun's declination moving less than 0.0075
+// radians a day. Latitude and declination in radians.
+int daysSurelyWithoutSunrise(float declination, float latitudeRadians);
+
 }  // namespace tellura::astro

@@ -114,6 +114,35 @@ TEST(EvaluateSunAndMoon, FirstDayAfterPolarNightComparesWithLastDayBeforeIt) {
     EXPECT_GT(riseChange, 1800);
 }
 
+// The search for the comparison day steps over the days it knows cannot
+// have a sunrise. Whatever it steps over must indeed have none: every day
+// of polar nights and days at high latitudes, in three eras.
+TEST(EvaluateSunAndMoon, DaysPassedOverInTheSearchHaveNoSunrise) {
+    auto noRiseSet = [](float d, float latitude) {
+        return std::fabs(riseSetHourAngle(computeSunForDay(d), latitude).cosine) > 1.0f;
+    };
+    int passedOver = 0;
+    for (const float degrees : {62.0f, 66.5f, 67.0f, 70.0f, 75.0f, 80.0f, 85.0f, 89.0f, 89.9f, 90.0f}) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float latitude = degToRad(sign * degrees);
+            for (const float start : {-700000.5f, 5285.5f, 372000.5f}) {   // years 63, 1994, 3000
+                for (float d = start; d > start - 800; d = d - 1.0f) {
+                    if (!noRiseSet(d, latitude)) continue;
+                    const int skip = daysSurelyWithoutSunrise(computeSunForDay(d).declination, latitude);
+                    float earlier = d;
+                    for (int i = 1; i <= skip; ++i) {
+                        earlier = earlier - 1.0f;
+                        ASSERT_TRUE(noRiseSet(earlier, latitude))
+                            << degrees * sign << " deg, day " << d << ", " << i << " of " << skip;
+                    }
+                    passedOver += skip;
+                }
+            }
+        }
+    }
+    EXPECT_GT(passedOver, 0);   // the shortcut is taken at all
+}
+
 // At the pole no day within the year before has a sunrise: the search ends
 // and the comparison takes today's (kept) angles, so the change is zero.
 TEST(EvaluateSunAndMoon, SearchForComparisonDayEndsAtThePole) {
