@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "astro/engine.h"
+#include "helppager/pager.h"
 #include "platform/headless/headless_pc.h"
 #include "screens/flow.h"
 #include "screens/screens.h"
@@ -99,5 +100,76 @@ void SolunarMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(SolunarMonth);
+
+// The entry screens with their answer already typed: each is drawn once and
+// its line read from the queue, so the figure is the drawing plus the
+// parsing of one line.
+void DateEntry(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    for (auto _ : state) {
+        b.headless.typeText("7,4,1776\r");
+        screens::enterDate(b.session);
+    }
+}
+BENCHMARK(DateEntry);
+
+void TimeEntry(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    for (auto _ : state) {
+        b.headless.typeText("9,5\r");
+        screens::enterTime(b.session);
+    }
+}
+BENCHMARK(TimeEntry);
+
+void TimeZoneEntry(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    for (auto _ : state) {
+        b.headless.typeText("5\r");
+        screens::enterTimeZone(b.session);
+    }
+}
+BENCHMARK(TimeZoneEntry);
+
+void StdDstEntry(benchmark::State& state) {
+    Bench b(Edition::CGA);
+    for (auto _ : state) {
+        b.headless.typeText("D\r");
+        screens::switchStdDst(b.session);
+    }
+}
+BENCHMARK(StdDstEntry);
+
+// Three screens: the first one, latitude, longitude, and the confirmation.
+void PositionEntryToTheConfirmation(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    for (auto _ : state) {
+        b.headless.typeText("p41,30\r81,42\rc");
+        benchmark::DoNotOptimize(screens::enterPosition(b.session));
+    }
+}
+BENCHMARK(PositionEntryToTheConfirmation);
+
+void DeleteScreenWithTenPlaces(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    for (auto _ : state) {
+        b.headless.typeText("N\r");
+        screens::deleteHighlightedLocation(b.session);
+    }
+}
+BENCHMARK(DeleteScreenWithTenPlaces);
+
+// The first help page read from the installation's file, left by Escape.
+void HelpPage(benchmark::State& state) {
+    Bench b(Edition::VGA);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(TELLURA_DATA_DIR);
+    for (auto _ : state) {
+        b.headless.typeText("\033");
+        runHelpPager(b.headless.pc(), state.range(0) ? "HELPV35.DAT" : "HELPC35.DAT");
+    }
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(HelpPage)->Arg(1)->Arg(0);
 
 }  // namespace
