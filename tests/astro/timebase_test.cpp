@@ -20,6 +20,7 @@ TEST(CalendarToJulian, KnownDates) {
         {1, 1, 1994, 2449353.5},  {1, 1, 2000, 2451544.5},
         {15, 10, 1582, 2299160.5},  // first Gregorian day ...
         {4, 10, 1582, 2299159.5},   // ... follows the last Julian one
+        {10, 10, 1582, 2299165.5},  // the skipped days count as Julian-calendar dates
         {1, 1, 0, 1721057.5},       // shifted year -1 needs the floor
         {1, 3, 0, 1721117.5},       {29, 2, 0, 1721116.5},
         {31, 12, 3000, 2817151.5},  {1.5, 1, 2000, 2451545.0},  // fraction of a day kept
