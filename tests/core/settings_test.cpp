@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/settings.h"
@@ -367,10 +368,42 @@ TEST_F(FailedSave, TargetIsADirectory) {
 }
 
 TEST_F(FailedSave, ReadOnlyDirectory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; DiskFull covers this";
-    std::filesystem::permissions(dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string stop = saveNew();
+    namespace fs = std::filesystem;
+    if (geteuid() != 0) {
+        fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec);
+        expectOldFilesIntact(saveNew());
+        return;
+    }
+    // Root writes into any directory, so the save runs in a child process
+    // that has given up root for an unprivileged user; the directory stays
+    // readable, not writable, for that user.
+    fs::permissions(dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+        const std::string stop = saveNew();
+        const bool written = ::write(channel[1], stop.data(), stop.size()) == ssize_t(stop.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string stop;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) stop.append(buffer, std::size_t(n));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saving child did not end normally";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no unprivileged user to save as";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(stop.find("TLV35.DAT"), std::string::npos) << stop;
+    EXPECT_NE(stop.find("writable"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 
 TEST_F(FailedSave, StaleNewFileIsReplaced) {
