@@ -167,6 +167,34 @@ TEST_F(MouseCalls, ReadoutShowsTheCursorAndRemembersWhereItIs) {
     }
 }
 
+TEST_F(MouseCalls, ReadoutOfLatitudesJustSouthOfTheEquator) {
+    // The sign comes from the table value, not from the rounded degrees.
+    const struct {
+        const char* tableValue;
+        float latitude;
+        const char* line;
+        float pendingDegrees, pendingMinutes;
+    } cases[] = {
+        {"-.99", -0.99f, " Lat:  - 0 59 ", 0, 59},
+        {"-.999", -0.999f, " Lat:  - 1  0 ", -1, 0},
+        {".999", 0.999f, " Lat:  + 1  0 ", 1, 0},
+    };
+    pc().console.setMode(DisplayMode::Vga640);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tableValue);
+        std::string numbers;
+        for (int row = 47; row <= 445; ++row) numbers += std::string(c.tableValue) + "\r\n";
+        writeFile("MSLOOKUP.DAT", numbers);
+        Tlv35 app(machine);
+        mouse.answer = {0, 300, 200};
+        showMouseReadout(app);
+        EXPECT_EQ(cells(27, 67, 14), c.line);
+        EXPECT_EQ(app.pending.latitude, c.latitude);
+        EXPECT_EQ(app.pending.latDegrees, c.pendingDegrees);
+        EXPECT_EQ(app.pending.latMinutes, c.pendingMinutes);
+    }
+}
+
 TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
     const struct {
         const char* keys;
