@@ -69,6 +69,8 @@ TEST_F(ScriptCommand, HandOverThatEndsIsStatusThree) {
     const std::string args = "--dir " + dir.string() + " --clock 2024-01-01T10:00:00 --timeout 60 LEAFVIEW";
     EXPECT_EQ(run(args, "key ESC\nkey x\n"), 3) << errors;
     EXPECT_NE(errors.find("line 2: key x"), std::string::npos) << errors;
+    // The program's own stop message is on standard error too.
+    EXPECT_NE(errors.find("TLV35.DAT"), std::string::npos) << errors;
 }
 
 TEST_F(ScriptCommand, ScriptFileAndRelativeDirectory) {

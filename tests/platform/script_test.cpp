@@ -55,11 +55,14 @@ TEST(ScriptParse, CommandsAndTheirKeys) {
 }
 
 TEST(ScriptParse, ErrorsNameTheLine) {
-    const char* bad[] = {
+    const std::string bad[] = {
         "bogus", "key", "key NOPE", "wait", "wait -1", "wait soon", "mouse 1", "mouse 1 2 middle", "mouse 1 2 4",
         "screen", "screen text", "screen jpeg x", "expect 1 x T", "expect 1 2", "expect-pixel 1 2", "type",
+        // Numbers too large for their fields, and a 10,000-character line.
+        "wait 1e999", "mouse 99999999999999999999 5", "expect 1 99999999999 T", "expect-pixel 1 2 4294967296",
+        std::string(10000, 'x'), "key " + std::string(10000, 'x'),
     };
-    for (const char* line : bad) {
+    for (const std::string& line : bad) {
         std::istringstream in(std::string("type ok\n") + line + "\n");
         std::vector<script::Command> commands;
         std::string error;
@@ -195,6 +198,16 @@ TEST(ScriptRun, ScreenFilesAndPixels) {
     std::getline(a, first);
     EXPECT_EQ(first.substr(0, 4), "E170");
     EXPECT_EQ(first.size(), 160u);
+
+    // In graphics the text is the 80 x 30 cell grid, as last written.
+    const std::string graphics = dir / "g.txt";
+    EXPECT_EQ(run("type g\nwait 1\nscreen text " + graphics + "\n").status, script::Finished);
+    std::ifstream g(graphics);
+    std::vector<std::string> cells;
+    while (std::getline(g, line)) cells.push_back(line);
+    ASSERT_EQ(cells.size(), 30u);
+    EXPECT_EQ(cells[24], "12:00:01" + std::string(72, ' '));
+    EXPECT_EQ(cells[0], std::string(80, ' ')) << "the mode change cleared the cells";
     EXPECT_EQ(run("expect-pixel 10 10 12\n").status, script::ExpectFailed) << "text mode has no pixels";
     EXPECT_EQ(run("type g\nexpect-pixel 10 10 3\n").status, script::ExpectFailed);
     EXPECT_EQ(run("screen text " + (dir / "none/x") + "\n").status, script::ScriptError);
