@@ -87,12 +87,24 @@ TEST(CgaZoneFinder, SetsTheZoneAndReturnsInTextOrLeavesTwelveWhenNoneCovers) {
 }
 
 TEST(CgaZoneFinder, TitleLineNamesTheZoneTried) {
-    CgaPc machine;
-    // The western Sahara lies in zone 0, the thirteenth tried.
-    ASSERT_EQ(zoneOfPosition(machine.cga, machine.pc.console, 20, 10), 0);
-    EXPECT_EQ(machine.headless.textRow(1).substr(0, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE  0");
-    ASSERT_EQ(zoneOfPosition(machine.cga, machine.pc.console, degrees(41, 54), degrees(-12, 29)), 23);
-    EXPECT_EQ(machine.headless.textRow(1).substr(0, 39), "FINDING TIME ZONE GRAPHICALLY:  ZONE 23");
+    // The title is left by the last trial, so it also shows where the
+    // search stopped.
+    const struct {
+        const char* place;
+        float latitude, longitude;
+        int zone;
+        const char* title;
+    } cases[] = {
+        {"Pago Pago", degrees(-14, 17), degrees(170, 42), 11, "FINDING TIME ZONE GRAPHICALLY:  ZONE 11"},  // first tried
+        {"Cleveland", degrees(41, 30), degrees(81, 42), 5, "FINDING TIME ZONE GRAPHICALLY:  ZONE  5"},   // seventh
+        {"western Sahara", 20, 10, 0, "FINDING TIME ZONE GRAPHICALLY:  ZONE  0"},                      // thirteenth
+        {"Rome", degrees(41, 54), degrees(-12, 29), 23, "FINDING TIME ZONE GRAPHICALLY:  ZONE 23"},
+    };
+    for (const auto& c : cases) {
+        CgaPc machine;
+        ASSERT_EQ(zoneOfPosition(machine.cga, machine.pc.console, c.latitude, c.longitude), c.zone) << c.place;
+        EXPECT_EQ(machine.headless.textRow(1).substr(0, 39), c.title) << c.place;
+    }
 }
 
 }  // namespace

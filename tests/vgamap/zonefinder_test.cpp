@@ -144,6 +144,13 @@ TEST_F(ZoneFinderTest, AShortOutlineFileStopsOnlyWhenTheSearchRunsOutOfIt) {
     EXPECT_EQ(zones.size(), 7u);
     EXPECT_EQ(zoneOf(41.5f, 81.7f), 5);
     EXPECT_THROW(zoneOf(41.9f, -12.5f), FatalStop);
+
+    // Only zone 11's outline: a place in it is found by the first drawing,
+    // so the search never asks for the missing second zone.
+    writeFile("V35TZDET.DAT", firstZonesOf(readFile("V35TZDET.DAT"), 1, 0));
+    zones = readZoneOutlines();
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zoneOf(-14.28f, 170.7f), 11);
 }
 
 TEST_F(ZoneFinderTest, MissingOrUnendedFilesStopTheProgram) {
