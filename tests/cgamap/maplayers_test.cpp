@@ -170,6 +170,23 @@ TEST(CgaCompose, ZeroDeclinationSeedsAtTheNorthEdge) {
     }
 }
 
+TEST(CgaCompose, SouthernSeedStepsWestOffTheMapsOwnLines) {
+    // The north is cut off at 60 N as above; a coastline two pixels wide
+    // covers the 58 S seed, which walks west until it is off it.
+    ComposeCase c;
+    c.drawMap = [](CgaScreen& cga) {
+        cga.line(31, 63, 318, 63, 2);
+        const int y = latitudeToRow(-58);
+        cga.line(164, y - 2, 164, y + 2, 2);
+        cga.line(165, y - 2, 165, y + 2, 2);
+    };
+    c.compose(10.0f, 0);
+    const CgaScreen& cga = c.machine.cga;
+    EXPECT_EQ(cga.pixel(163, latitudeToRow(-58)), 1);
+    EXPECT_EQ(cga.pixel(160, 130), 1);
+    EXPECT_EQ(cga.pixel(165, latitudeToRow(-58)), 2);
+}
+
 TEST(CgaCompose, HighlightedPlacesAreWhiteDotsAtTheirLocalTime) {
     ComposeCase c;
     c.places.count = 2;

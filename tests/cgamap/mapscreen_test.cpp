@@ -79,10 +79,61 @@ TEST(CgaMapScreen, HourlyRebuildRenewsThePanel) {
 }
 
 TEST(CgaMapScreen, ClockFieldsTickOnceASecond) {
-    MapRun run(10, 20, 30.2);
-    run.runFor(2.5);
-    expectGlyphs(run.machine.cga, 10, 143, "20:32", 3);
-    expectGlyphs(run.machine.cga, 10, 185, "20:32", 3);
+    // The minutes are the program's clock, the seconds always the computer's,
+    // also when the program's clock is set away from it.
+    const struct {
+        double offsetDays;
+        const char* field;
+    } cases[] = {
+        {0, "20:32"},
+        {(60 + 7) / 1440.0 + 20 / 86400.0, "27:32"},       // 1 h 7 min 20 s ahead
+        {-2 - 25 / 1440.0 - 40 / 86400.0, "54:32"},        // 2 days 25 min 40 s behind
+    };
+    for (const auto& c : cases) {
+        MapRun run(10, 20, 30.2);
+        run.session.settings.clockOffsetDays = c.offsetDays;
+        run.runFor(2.5);
+        expectGlyphs(run.machine.cga, 10, 143, c.field, 3);
+        expectGlyphs(run.machine.cga, 10, 185, c.field, 3);
+    }
+}
+
+// The hour labels and the date bars are drawn on the geographic map and cut
+// and shifted with it: the label of the zone split by the map's edge comes
+// together again, and the later date's bar starts near local midnight.
+TEST(CgaMapScreen, HourLabelsAndDateBarsMoveWithTheShiftedMap) {
+    const struct {
+        int greenwichHour;
+        struct {
+            int tensColumn;
+            const char* digits;
+            int colour;
+        } labels[2];                 // the zone split by the edge, another zone
+        int laterDateFrom, laterDateTo;   // the lower bar on the shifted map
+    } cases[] = {
+        // Shifted 71 pixels: the split label at 98/102, Greenwich's zone
+        // (6 PM) over column 245.
+        {18, {{98, "06", 3}, {242, "06", 1}}, 35, 101},
+        // Shifted 143 pixels: the zone at 180 degrees at noon of the day
+        // before, the next zone east an hour later.
+        {0, {{170, "12", 1}, {182, "01", 1}}, 35, 173},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.greenwichHour);
+        MapRun run(c.greenwichHour, 0, 0);
+        run.map.fullBuild();
+        const CgaScreen& cga = run.machine.cga;
+        for (const auto& label : c.labels) {
+            expectGlyphs(cga, label.tensColumn, 17, std::string(1, label.digits[0]), label.colour);
+            expectGlyphs(cga, label.tensColumn + 4, 17, std::string(1, label.digits[1]), label.colour);
+        }
+        // Lower bar: its outline's top row from the date change to 180 E.
+        for (int x = 31; x <= 318; ++x) {
+            const bool later = x >= c.laterDateFrom && x <= c.laterDateTo;
+            EXPECT_EQ(cga.pixel(x, 7), later ? 2 : 0) << x;
+            EXPECT_EQ(cga.pixel(x, 3), later ? 0 : 2) << x;   // the upper bar elsewhere
+        }
+    }
 }
 
 TEST(CgaMapScreen, EscapeLeavesAtOnceOtherKeysAreDroppedOneASecond) {
