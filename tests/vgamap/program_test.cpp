@@ -259,11 +259,18 @@ TEST_F(ProgramTest, OptionsPanelUntilTheNextRedraw) {
                 EXPECT_EQ(cells(24, 39, 24), "To change local position");
                 EXPECT_EQ(vga().pixel(66, 300), 15);
                 EXPECT_EQ(cells(21, 1, 3), "12:") << "the clock keeps ticking";
+                headless.pressExtended(scan::Up);
+            },
+            [&] {
+                // A key works as usual and leaves the panel up.
+                EXPECT_EQ(vga().pixel(66, 300), 15);
+                EXPECT_EQ(cells(18, 10, 21), "      MAP OPTION KEYS");
                 headless.typeText("M");
             },
             [&] { EXPECT_NE(vga().pixel(66, 300), 15); }});
     run();
-    EXPECT_EQ(step, 3u);
+    EXPECT_EQ(step, 4u);
+    EXPECT_EQ(savedSettings().brightness, cleveland().brightness + 1);
 }
 
 TEST_F(ProgramTest, WithoutADriverLShowsTheNoticeAndRedraws) {
