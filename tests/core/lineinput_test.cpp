@@ -43,6 +43,8 @@ TEST(SplitFields, CountsAndNumbers) {
         {"-", {N}, false, {}, {}},
         {"1.2.3", {N}, false, {}, {}},
         {"0x10", {N}, false, {}, {}},
+        {"INF", {N}, false, {}, {}},
+        {"nan", {N}, false, {}, {}},
     };
     for (const auto& c : cases) {
         std::vector<LineField> out = {LineField{99, "unchanged"}};
