@@ -131,6 +131,25 @@ TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
     }
 }
 
+TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
+    // The full entry would clear the return target; ESC leaves it as read.
+    PresentSettings s = cleveland();
+    s.returnTarget = "MAP";
+    writeSettings(s);
+    script({[&] {
+                EXPECT_TRUE(liveMap());
+                headless.typeText(std::string(1, key::Escape));
+            },
+            [&] {
+                EXPECT_EQ(cells(1, 33, 17), "M A I N   M E N U");
+                headless.typeText("q");
+            },
+            [&] { headless.typeText(" "); }});
+    EXPECT_EQ(run(), Program::None);
+    EXPECT_EQ(step, 3u);
+    EXPECT_EQ(savedSettings().returnTarget, "MAP");
+}
+
 TEST_F(ProgramTest, FrameLeavesTheTwoColumnsLeftOfIt) {
     script({[&] {
         struct Pixel {
