@@ -170,6 +170,26 @@ TEST(CgaCompose, ZeroDeclinationSeedsAtTheNorthEdge) {
     }
 }
 
+TEST(CgaCompose, AtTheSolsticesThePoleInWinterStaysDark) {
+    // At noon the Sun skims the horizon at 66.6 degrees on the winter side:
+    // the seeds go south of the terminator in a southern summer, and the
+    // day fill reaches the summer pole but not the winter one.
+    const struct {
+        float declination;
+        float litLatitude, darkLatitude;   // on the noon meridian
+    } cases[] = {{-23.4f, -69, 75}, {23.4f, 78, -68.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declination);
+        ComposeCase compose;
+        compose.compose(c.declination, 0);
+        const CgaScreen& cga = compose.machine.cga;
+        EXPECT_EQ(cga.pixel(174, latitudeToRow(c.litLatitude)), 1);
+        EXPECT_EQ(cga.pixel(174, latitudeToRow(0)), 1);
+        EXPECT_EQ(cga.pixel(174, latitudeToRow(c.darkLatitude)), 0);
+        EXPECT_EQ(cga.pixel(40, latitudeToRow(c.litLatitude)), 1);   // the summer pole at midnight
+    }
+}
+
 TEST(CgaCompose, SouthernSeedStepsWestOffTheMapsOwnLines) {
     // The north is cut off at 60 N as above; a coastline two pixels wide
     // covers the 58 S seed, which walks west until it is off it.
