@@ -353,6 +353,27 @@ TEST_F(SolunarTest, AKeyDuringTheRowsReturnsAtOnce) {
     EXPECT_FALSE(runs([&] { screens::mainMenu(session, false); }));
 }
 
+TEST_F(SolunarTest, AKeyPressedWhileTheRowsAppearStopsThemAtTheNextRow) {
+    // Each row polls the keyboard once; the key arrives after a few empty
+    // polls, so the first rows are written and the rest are not.
+    headless_.setIdleTick(1);
+    headless_.setIdleAllowance(4.5);
+    int keys = 0;
+    headless_.onStarved = [&] {
+        if (keys++ > 0) throw WindowClosed();
+        type("x");
+    };
+    type("7,1994\r");
+    EXPECT_TRUE(runs([&] { showSolunarTable(session); })) << screen();
+    EXPECT_EQ(keys, 1) << "the table returned without a second key";
+    int written = 0;
+    while (written < 16 && !row(6 + written).empty()) ++written;
+    EXPECT_GE(written, 1) << screen();
+    EXPECT_LT(written, 16) << screen();
+    for (int r = 6 + written; r <= 21; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+    EXPECT_EQ(std::atoi(cells(5 + written, 1, 9).c_str()), written);
+}
+
 TEST_F(SolunarTest, PolarDayShowsNoneAndStillTheMoon) {
     session.settings.latitude = 79;
     session.settings.latDegrees = 79;
