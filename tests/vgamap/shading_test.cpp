@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/stop.h"
 #include "fixture.h"
 #include "vgamap/combine.h"
 #include "vgamap/geometry.h"
+#include "vgamap/mapinstall.h"
 #include "vgamap/shading.h"
 
 namespace tellura::vgamap {
@@ -149,6 +153,33 @@ TEST_F(ShadingTest, FirstTwentyFourthOfTheDayShowsTheMapUnshifted) {
             EXPECT_EQ(vga().pixel(col, 200), expected) << "shift " << c.shift << ", column " << col;
         }
     }
+}
+
+class MapInstall : public MapTest {};
+
+TEST_F(MapInstall, PlanesAndLabelColourOfTheChosenMap) {
+    // Map n's files light plane n - 1 of the top left pixel only: one byte
+    // at the start of the plane, as the header's length says.
+    for (int map = 1; map <= 3; ++map)
+        for (int plane = 0; plane < 4; ++plane)
+            writeFile(mapPlaneFileName(map, plane),
+                      std::string("\xFD\x00\xA0\x00\x00\x01\x00", 7) + (plane == map - 1 ? '\x80' : '\x00'));
+    Tlv35 app(pc());
+    struct Case {
+        int map;
+        int topLeft, label;   // of the map installed after it
+    } cases[] = {{2, 2, 14}, {1, 1, 12}, {3, 4, 14}, {0, 4, 14}, {4, 4, 14}};
+    for (const Case& c : cases) {
+        installMap(app, c.map);
+        EXPECT_EQ(app.mapPlanes.pixels[0], c.topLeft) << "map " << c.map;
+        EXPECT_EQ(app.mapPlanes.pixels[1], 0) << "map " << c.map;
+        EXPECT_EQ(app.labelColour, c.label) << "map " << c.map;
+    }
+    // A missing plane stops the install before anything of the old map goes.
+    std::filesystem::remove(mapPlaneFileName(1, 3));
+    EXPECT_THROW(installMap(app, 1), FatalStop);
+    EXPECT_EQ(app.mapPlanes.pixels[0], 4);
+    EXPECT_EQ(app.labelColour, 14);
 }
 
 }  // namespace
