@@ -33,6 +33,8 @@ TEST_F(EntryTest, TimeEntryAcceptsAndRefuses) {
         {"", false, -720 * minute},           // midnight of the present date
         {" 9 , 5 ", false, -175 * minute},
         {"8.5,0", false, -210 * minute},      // fractions are used as typed
+        {"8,17.5", false, -222.5 * minute},
+        {"12,59.5", true, 0},
         {"24,0", true, 0},
         {"12,60", true, 0},
         {"-1,0", true, 0},
