@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "astro/engine.h"
 #include "cga_fixture.h"
 #include "cgamap/geometry.h"
@@ -70,7 +72,13 @@ TEST(CgaMapScreen, HourlyRebuildRenewsThePanel) {
     run.map.fullBuild();
     EXPECT_EQ(markerColumn(run.machine.cga), 161);
     expectGlyphs(run.machine.cga, 0, 185, "10:", 3);
-    run.runFor(5);
+    // The rebuild starts from the picture kept at the build, not the file.
+    std::filesystem::remove("MAPC35.DAT");
+    for (int second = 59; second <= 61; ++second) {   // to 11:00:01
+        run.map.refresh();
+        run.map.waitForNextSecond();
+        run.map.check();
+    }
     // Rebuilt at 11:00:01: the shift taken afresh, the Greenwich hour redrawn.
     EXPECT_EQ(markerColumn(run.machine.cga), 162);
     // (The colon's cell is shared with the ticking minutes beside it.)
