@@ -1,10 +1,14 @@
 // The help files: 80-byte records, 18 to a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "shipped_files.h"
+#include "vgamap/startup.h"
 
 namespace tellura {
 namespace {
@@ -50,6 +54,30 @@ TEST(HelpFiles, NameEveryScreensKeys) {
         std::string text;
         for (const auto& line : records(shippedFile(c.file), 80)) text += line + "\n";
         for (const auto& w : c.words) EXPECT_NE(text.find(w), std::string::npos) << c.file << ": " << w;
+    }
+}
+
+// Every file a help page names is one the installation ships, or one of the
+// temporary image files that quitting removes: the help never sends the
+// user looking for a file that does not exist.
+TEST(HelpFiles, NameOnlyFilesTheInstallationHolds) {
+    std::vector<std::string> shipped;
+    for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
+        shipped.push_back(entry.path().filename().string());
+    const std::regex fileName(R"(\b[A-Z][A-Z0-9]{0,7}\.(\*|[A-Z]{3})(?![A-Za-z0-9]))");
+    for (const char* file : {"HELPV35.DAT", "HELPC35.DAT"}) {
+        const std::string text = shippedFile(file);
+        int named = 0;
+        for (std::sregex_iterator m(text.begin(), text.end(), fileName), end; m != end; ++m, ++named) {
+            const std::string name = m->str();
+            const bool wildcard = name.back() == '*';
+            const std::string stem = name.substr(0, name.size() - 1);
+            const bool installed = std::any_of(shipped.begin(), shipped.end(), [&](const std::string& s) {
+                return wildcard ? s.rfind(stem, 0) == 0 : s == name;
+            });
+            EXPECT_TRUE(installed || vgamap::isTemporaryFile(name)) << file << " names " << name;
+        }
+        EXPECT_GT(named, 0) << file;
     }
 }
 
