@@ -110,8 +110,18 @@ TEST(Gazetteer, KnownPlaces) {
 }
 
 TEST(Gazetteer, EveryUsStateHasItsCities) {
-    const char* states[] = {"Alabama", "Alaska", "Arizona", "California", "Colorado", "Florida", "Hawaii",
-                            "Maine", "New York", "Ohio", "Texas", "Wyoming", "District of Columbia"};
+    const char* states[] = {
+        "Alabama",        "Alaska",        "Arizona",        "Arkansas",       "California",
+        "Colorado",       "Connecticut",   "Delaware",       "Florida",        "Georgia",
+        "Hawaii",         "Idaho",         "Illinois",       "Indiana",        "Iowa",
+        "Kansas",         "Kentucky",      "Louisiana",      "Maine",          "Maryland",
+        "Massachusetts",  "Michigan",      "Minnesota",      "Mississippi",    "Missouri",
+        "Montana",        "Nebraska",      "Nevada",         "New Hampshire",  "New Jersey",
+        "New Mexico",     "New York",      "North Carolina", "North Dakota",   "Ohio",
+        "Oklahoma",       "Oregon",        "Pennsylvania",   "Rhode Island",   "South Carolina",
+        "South Dakota",   "Tennessee",     "Texas",          "Utah",           "Vermont",
+        "Virginia",       "Washington",    "West Virginia",  "Wisconsin",      "Wyoming",
+        "District of Columbia"};
     const auto all = records(shippedFile("GAZ35.DAT"), RecordSize);
     for (const char* state : states) {
         const auto n = std::count_if(all.begin(), all.end(),
