@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "astro/engine.h"
+#include "tests/support/settings.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ public:
     double elapsed() override { return 0; }
 };
 
+// Midsummer with daylight saving, as the reference case of the tests.
 PresentSettings cleveland() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
+    PresentSettings s = testing::cleveland();
     s.daylightSaving = 1;
     return s;
 }

@@ -12,6 +12,7 @@
 #include "cgamap/zonefinder.h"
 #include "platform/headless/headless_pc.h"
 #include "screens/session.h"
+#include "tests/support/settings.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ struct MapBench {
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::current_path(directory);
         headless.setClock(1994, 6, 21, 21, 30, 10);
-        session.settings.timeZone = 5;
-        session.settings.latitude = session.settings.latDegrees = 41.5f;
-        session.settings.latMinutes = 30;
-        session.settings.longitude = 81.7f;
-        session.settings.lonDegrees = 81;
-        session.settings.lonMinutes = 42;
+        session.settings = testing::cleveland();
         session.places.count = 3;
         session.places.entries[0] = {40.75f, 73.98f, "NEW YORK"};
         session.places.entries[1] = {51.48f, 0, "GREENWICH"};

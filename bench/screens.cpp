@@ -10,6 +10,7 @@
 #include "platform/headless/headless_pc.h"
 #include "screens/flow.h"
 #include "screens/screens.h"
+#include "tests/support/settings.h"
 
 namespace {
 
@@ -22,15 +23,8 @@ struct Bench {
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);
-        PresentSettings& s = session.settings;
-        s.timeZone = 5;
-        s.latitude = 41.5f;
-        s.longitude = 81.7f;
-        s.latDegrees = 41;
-        s.latMinutes = 30;
-        s.lonDegrees = 81;
-        s.lonMinutes = 42;
-        s.daylightSaving = 1;
+        session.settings = testing::cleveland();
+        session.settings.daylightSaving = 1;
         for (int i = 0; i < HighlightedLocations::Capacity; ++i) {
             auto& place = session.places.entries[static_cast<std::size_t>(i)];
             place.latitude = -33.5f + static_cast<float>(i);
