@@ -1,4 +1,7 @@
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
 #include "platform/sdl/window.h"
 
-int main() { return tellura::runInWindow(tellura::Program::TLC35); }
+int main() {
+    using namespace tellura;
+    return runInWindow([](Pc& pc) { return launch(pc, Program::TLC35, StopNotice::OnScreenToo); });
+}

@@ -1,6 +1,6 @@
 #include "cgamap/startup.h"
 
-#include "apps/launcher/programs.h"
+#include "cgamap/tlc35.h"
 #include "astro/engine.h"
 #include "cgamap/imageblocks.h"
 #include "cgamap/mapscreen.h"

@@ -3,7 +3,7 @@
 // the user's brightness.
 #include <array>
 
-#include "apps/launcher/programs.h"
+#include "colourkey/tintcard.h"
 #include "core/lineinput.h"
 #include "core/picture.h"
 

@@ -1,6 +1,6 @@
 // LEAFVIEW: the VGA edition's help, a program of its own that TLV35 starts
 // in its place and that starts TLV35 again when the user leaves.
-#include "apps/launcher/programs.h"
+#include "helppager/leafview.h"
 #include "helppager/pager.h"
 
 namespace tellura {

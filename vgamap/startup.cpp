@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "apps/launcher/programs.h"
+#include "vgamap/tlv35.h"
 #include "core/stop.h"
 #include "screens/flow.h"
 #include "vgamap/loop.h"

@@ -1,9 +1,13 @@
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
 
 #include <cstdio>
 #include <string>
 
+#include "cgamap/tlc35.h"
+#include "colourkey/tintcard.h"
 #include "core/stop.h"
+#include "helppager/leafview.h"
+#include "vgamap/tlv35.h"
 
 namespace tellura {
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "apps/launcher/programs.h"
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
@@ -283,7 +282,7 @@ private:
 
 }  // namespace
 
-int runInWindow(Program first) {
+int runInWindow(const std::function<int(Pc&)>& run) {
     // A plain framebuffer: the accelerated path uploads the whole surface
     // for every update and costs CPU even when idle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -301,7 +300,7 @@ int runInWindow(Program first) {
         } else {
             machine.setHost(&window);
             SDL_StartTextInput();
-            status = launch(machine.pc(), first, StopNotice::OnScreenToo);
+            status = run(machine.pc());
             machine.setHost(nullptr);
         }
     }

@@ -2,12 +2,14 @@
 // resizable window, keyboard and mouse from it, the speaker as a tone.
 #pragma once
 
+#include <functional>
+
 #include "core/pc.h"
 
 namespace tellura {
 
-// Opens the window, runs `first` and every program it hands over to, and
-// returns the process exit status.
-int runInWindow(Program first);
+// Opens the window, runs `run` on the PC it shows and returns what `run`
+// returns: the process exit status.
+int runInWindow(const std::function<int(Pc&)>& run);
 
 }  // namespace tellura

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "apps/launcher/programs.h"
+#include "cgamap/tlc35.h"
 #include "cga_fixture.h"
 #include "cgamap/geometry.h"
 #include "core/stop.h"

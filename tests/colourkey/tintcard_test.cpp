@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
+#include "colourkey/tintcard.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
 #include "tests/support/scratch_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "apps/launcher/programs.h"
+#include "helppager/leafview.h"
 #include "core/stop.h"
 #include "helppager/pager.h"
 #include "platform/headless/headless_pc.h"

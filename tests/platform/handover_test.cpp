@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
 #include "core/stop.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/headless_pc.h"

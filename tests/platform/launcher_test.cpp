@@ -2,7 +2,7 @@
 // window on the screen too, until a key.
 #include <gtest/gtest.h>
 
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
 #include "platform/headless/headless_pc.h"
 #include "tests/support/scratch_dir.h"
 

@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
+#include "vgamap/tlv35.h"
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "apps/launcher/programs.h"
+#include "apps/launcher/launcher.h"
 #include "platform/headless/script.h"
 
 namespace {

@@ -1,16 +1,11 @@
-// The four programs and the launcher that starts one in place of another.
+// The launcher that starts one of the four programs in place of another.
 #pragma once
+
+#include <string_view>
 
 #include "core/pc.h"
 
 namespace tellura {
-
-// Each program runs from its start-up with fresh state and returns the
-// program to start in its place (Program::None to end).
-Program runTlv35(Pc& pc);
-Program runTlc35(Pc& pc);
-Program runTintcard(Pc& pc);
-Program runLeafview(Pc& pc);
 
 // How a stop message reaches the user besides standard error.
 enum class StopNotice {

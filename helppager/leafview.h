@@ -1,0 +1,12 @@
+// LEAFVIEW, the VGA edition's help pager: the program's entry.
+#pragma once
+
+#include "core/pc.h"
+
+namespace tellura {
+
+// Runs from its start-up with fresh state and returns the program to start
+// in its place (Program::None to end).
+Program runLeafview(Pc& pc);
+
+}  // namespace tellura
