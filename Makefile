@@ -6,22 +6,28 @@ BUILD    := build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run run-cga run-tintcard run-leafview seed bench data clean
+.PHONY: all deps build test test-unit run run-cga run-tintcard run-leafview seed bench data clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+# $(call apt-install,PACKAGES): installs those of PACKAGES that are missing.
+apt-install = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+deps:
+	$(call apt-install,$(PACKAGES))
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: build
+# Every kind of test the project has; each kind is a target of its own.
+test: test-unit
+
+test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # run/ is the working directory of the programs; data/ seeds it without
