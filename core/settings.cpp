@@ -29,7 +29,10 @@
 //   outside what its field can hold (a 16-bit field above 32767, a single
 //   beyond its range, infinities);
 // - a highlighted-places count above 10 or below 0, a comment longer than
-//   the 15 characters the screens have room for.
+//   the 15 characters the screens have room for;
+// - a value outside the range the entry screens keep it in (see
+//   checkRanges): the map, clock and astronomy code convert these values to
+//   pixels and loop on them, so one no screen can produce is damage too.
 // Nothing is changed in memory until a whole file has been read.
 
 namespace tellura {
@@ -181,6 +184,75 @@ void readRecord(FieldReader& in, Edition edition, PresentSettings& s) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Ranges. Each check names the field by its meaning and says its range.
+
+// The clock offset: the date screen takes years 0 to 3000 and the
+// computer's clock is one of 1980 to 2099, so an offset lies between
+// 0000-01-01 on a clock at the end of 2099 and the end of 3000 on a clock
+// at the start of 1980 (Julian dates 1721057.5 - 2488069.5 and
+// 2817152.5 - 2444239.5).
+constexpr double minClockOffsetDays = -767012;
+constexpr double maxClockOffsetDays = 372913;
+
+std::string shown(double value) { return fileNumber(value); }
+std::string shown(float value) { return fileNumber(value); }
+
+void checkWithin(FieldReader& in, const std::string& what, float value, float low, float high) {
+    if (!(value >= low && value <= high))
+        in.fail(what + " " + shown(value) + " is outside " + shown(low) + " to " + shown(high) + ".");
+}
+
+// Ranges that stop short of their upper end (zone 24 is zone 0, minute 60
+// the next degree) are shown as the last value the screens take.
+void checkBelow(FieldReader& in, const std::string& what, float value, float high, const char* shownHigh) {
+    if (!(value >= 0 && value < high))
+        in.fail(what + " " + shown(value) + " is outside 0 to " + shownHigh + ".");
+}
+
+template <typename T>
+void checkSwitch(FieldReader& in, const std::string& what, T value) {
+    if (value != 0 && value != 1) in.fail(what + " " + shown(float(value)) + " is not 0 or 1.");
+}
+
+// The decimal form and the degrees and minutes it was made from must tell
+// the same position to within a minute. Degrees of 0 carry no sign (the
+// file writes -0 as 0), so then either hemisphere agrees.
+void checkAgrees(FieldReader& in, const char* what, float decimal, float degrees, float minutes) {
+    const double fromParts = std::fabs(double(degrees)) + double(minutes) / 60;
+    const double magnitude = degrees == 0 ? std::fabs(double(decimal))
+                             : std::signbit(degrees) ? -double(decimal) : double(decimal);
+    if (!(std::fabs(magnitude - fromParts) <= 1.0 / 60 + 1e-4))
+        in.fail(std::string(what) + " " + shown(decimal) + " disagrees with its degrees and minutes " +
+                shown(degrees) + " " + shown(minutes) + " by more than a minute.");
+}
+
+void checkRanges(FieldReader& in, Edition edition, const PresentSettings& s) {
+    checkBelow(in, "time zone", s.timeZone, 24, "23.99");
+    checkWithin(in, "latitude", s.latitude, -90, 90);
+    checkWithin(in, "longitude", s.longitude, -180, 180);
+    checkWithin(in, "latitude degrees", s.latDegrees, -90, 90);
+    checkBelow(in, "latitude minutes", s.latMinutes, 60, "59.99");
+    checkWithin(in, "longitude degrees", s.lonDegrees, -180, 180);
+    checkBelow(in, "longitude minutes", s.lonMinutes, 60, "59.99");
+    checkAgrees(in, "latitude", s.latitude, s.latDegrees, s.latMinutes);
+    checkAgrees(in, "longitude", s.longitude, s.lonDegrees, s.lonMinutes);
+    checkSwitch(in, "daylight saving", s.daylightSaving);
+    if (!(s.clockOffsetDays >= minClockOffsetDays && s.clockOffsetDays <= maxClockOffsetDays))
+        in.fail("clock offset " + shown(s.clockOffsetDays) + " days is outside " +
+                shown(minClockOffsetDays) + " to " + shown(maxClockOffsetDays) +
+                " (dates of the years 0 to 3000).");
+    if (edition != Edition::VGA) return;
+    checkWithin(in, "brightness", s.brightness, 1, 15);
+    checkSwitch(in, "zone lines switch", s.showZoneLines);
+    checkSwitch(in, "analemma switch", s.showAnalemma);
+    checkSwitch(in, "mouse readout switch", s.mouseReadout);
+    checkWithin(in, "map number", s.mapNumber, 1, 3);
+    checkSwitch(in, "city dots switch", s.showCities);
+    if (s.returnTarget != "NONE" && s.returnTarget != "MAIN" && s.returnTarget != "CHANGE")
+        in.fail("return target \"" + s.returnTarget.substr(0, 20) + "\" is not NONE, MAIN or CHANGE.");
+}
+
 std::string commentAsStored(Edition edition, std::string comment) {
     if (edition == Edition::VGA && comment.size() < maxCommentLength) comment.resize(maxCommentLength, ' ');
     return comment;
@@ -285,6 +357,7 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
         // Every record in the file is read; the last one stands.
         while (!in.atEnd()) {
             readRecord(in, edition, loaded);
+            checkRanges(in, edition, loaded);
             in.passLineEnd();
         }
         settings = loaded;
@@ -305,6 +378,8 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
         const std::string which = "place " + std::to_string(i + 1);
         place.latitude = in.single((which + " latitude").c_str());
         place.longitude = in.single((which + " longitude").c_str());
+        checkWithin(in, which + " latitude", place.latitude, -90, 90);
+        checkWithin(in, which + " longitude", place.longitude, -180, 180);
         std::string comment = in.field((which + " comment").c_str());
         if (comment.size() > maxCommentLength)
             in.fail(which + " has a comment of " + std::to_string(comment.size()) +

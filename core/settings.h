@@ -57,7 +57,12 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 // two reads (the Sun and Moon evaluation). Stops with FatalStop on a missing
 // or malformed file: one with no record, one that ends inside a record, a
 // field with text (or nothing) where a number belongs or a number its field
-// cannot hold, a count of places outside 0..10, a comment over 15
+// cannot hold, a value outside the range the entry screens keep its field
+// in (zone 0 up to 24, latitudes within 90 and longitudes within 180
+// degrees and agreeing with their degrees and minutes, minutes 0 up to 60,
+// switches 0 or 1, brightness 1..15, map 1..3, one of the three return
+// targets, a clock offset that some clock of 1980..2099 turns into a year
+// 0..3000), a count of places outside 0..10, a comment over 15
 // characters. The records keep their previous contents when their file is
 // refused. TLV35 comments shorter than 15 characters are padded to 15.
 void loadPresentSettings(Edition edition, PresentSettings& settings,

@@ -163,7 +163,7 @@ char yesOrNo(Tlv35& app) {
 void moveObserver(Tlv35& app) {
     PresentSettings& s = app.settings();
     const PendingPosition& p = app.pending;
-    s.latitude = latitudeOfRow(app, app.mouseY);
+    s.latitude = p.latitude;
     s.longitude = p.longitude;
     s.latDegrees = p.latDegrees;
     s.latMinutes = p.latMinutes;
@@ -180,6 +180,10 @@ bool offerRelocation(Tlv35& app) {
     if (state.buttons != 3) return false;
     app.mouseX = state.x;
     app.mouseY = state.y;
+    // The latitude taken is that of the row clicked on; its degrees and
+    // minutes follow it, so the dialog and the file tell the same position
+    // even when the cursor moved since the last readout.
+    readLatitude(app, state.y);
     app.pc.mouse.hideCursor();
     app.pc.vga.clear();
     drawRelocationDialog(app);

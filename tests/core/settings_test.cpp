@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "astro/timebase.h"
 #include "core/settings.h"
 #include "core/stop.h"
 #include "tests/support/scratch_dir.h"
@@ -202,7 +203,6 @@ TEST_F(SettingsFiles, ReaderAcceptsWhatTheFormatAllows) {
          "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n\r\n  \r\n\x1a", 5, 0, 8, "NONE"},
         {"extra fields on the line are passed over",
          "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\",99,\"X\"\r\n", 5, 0, 8, "NONE"},
-        {"quoted empty text", "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"\"\r\n", 5, 0, 8, ""},
         {"whole fields round", "5,41.5,81.7,41,30,81,42,0,0,7.6,1,0,1,1,0,\"NONE\"\r\n", 5, 0, 8, "NONE"},
     };
     for (const auto& c : cases) {
@@ -224,14 +224,16 @@ TEST_F(SettingsFiles, ReaderAcceptsWhatTheFormatAllows) {
 
 TEST_F(SettingsFiles, CommentsKeepTheirBlanksAndStrayQuotes) {
     writeFile("TLC35.DAT", "5,41.5,81.7,41,30,81,42,0,0\r\n");
-    writeFile("HLITEC35.DAT", "3\r\n1,2,\"  CAIRO  \"\r\n3,4,\"6\" RULER\"\r\n5,6,PLAIN TEXT \r\n");
+    writeFile("HLITEC35.DAT",
+              "4\r\n1,2,\"  CAIRO  \"\r\n3,4,\"6\" RULER\"\r\n5,6,PLAIN TEXT \r\n7,8,\"\"\r\n");
     PresentSettings s;
     HighlightedLocations p;
     loadPresentSettings(Edition::CGA, s, p, {});
-    ASSERT_EQ(p.count, 3);
+    ASSERT_EQ(p.count, 4);
     EXPECT_EQ(p.entries[0].comment, "  CAIRO  ");
     EXPECT_EQ(p.entries[1].comment, "6\" RULER");
     EXPECT_EQ(p.entries[2].comment, "PLAIN TEXT");
+    EXPECT_EQ(p.entries[3].comment, "");
 
     // Quotes typed into comments survive a save and load.
     HighlightedLocations quoted;
@@ -320,6 +322,148 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
         if (c.settings) {
             EXPECT_EQ(readFile("TLV35.DAT"), c.settingsText) << c.what;
         }
+    }
+}
+
+// The shipped record with one field replaced (fields counted from 1).
+std::string withField(int field, const std::string& value, Edition edition = Edition::VGA) {
+    std::string line = settingsRecord(edition, shippedSettings());
+    line.resize(line.size() - 2);
+    std::size_t start = 0;
+    for (int i = 1; i < field; ++i) start = line.find(',', start) + 1;
+    const std::size_t end = std::min(line.find(',', start), line.size());
+    return line.substr(0, start) + value + line.substr(end) + "\r\n";
+}
+
+// Values no screen can produce are damage: the stop names the file, the
+// field by its meaning and its range, and nothing is kept or written.
+TEST_F(SettingsFiles, ValuesOutsideTheirRangesAreDamage) {
+    const std::string goodPlaces = "1\r\n10,20,\"X\"\r\n";
+    const std::string good = settingsRecord(Edition::VGA, shippedSettings());
+    const struct {
+        std::string settings;
+        std::string places;
+        const char* file;
+        const char* phrase;
+    } cases[] = {
+        {withField(1, "99"), goodPlaces, "TLV35.DAT", "time zone 99 is outside 0 to 23.99"},
+        {withField(1, "24"), goodPlaces, "TLV35.DAT", "time zone 24 is outside 0 to 23.99"},
+        {withField(1, "-1"), goodPlaces, "TLV35.DAT", "time zone -1 is outside"},
+        {withField(1, "1E+06", Edition::CGA), "", "TLC35.DAT", "time zone 1000000 is outside"},
+        {withField(1, "-90"), goodPlaces, "TLV35.DAT", "time zone -90 is outside"},
+        {withField(2, "90.5"), goodPlaces, "TLV35.DAT", "latitude 90.5 is outside -90 to 90"},
+        {withField(2, "-1E+38"), goodPlaces, "TLV35.DAT", "latitude -1E+38 is outside"},
+        {withField(3, "1E+38"), goodPlaces, "TLV35.DAT", "longitude 1E+38 is outside -180 to 180"},
+        {withField(3, "-180.5", Edition::CGA), "", "TLC35.DAT", "longitude -180.5 is outside"},
+        {withField(4, "91"), goodPlaces, "TLV35.DAT", "latitude degrees 91 is outside -90 to 90"},
+        {withField(5, "60"), goodPlaces, "TLV35.DAT", "latitude minutes 60 is outside 0 to 59.99"},
+        {withField(5, "-1"), goodPlaces, "TLV35.DAT", "latitude minutes -1 is outside"},
+        {withField(6, "-181"), goodPlaces, "TLV35.DAT", "longitude degrees -181 is outside -180 to 180"},
+        {withField(7, "75"), goodPlaces, "TLV35.DAT", "longitude minutes 75 is outside 0 to 59.99"},
+        {withField(2, "41.6"), goodPlaces, "TLV35.DAT",
+         "latitude 41.6 disagrees with its degrees and minutes 41 30 by more than a minute"},
+        {withField(2, "-41.5"), goodPlaces, "TLV35.DAT", "latitude -41.5 disagrees"},
+        {withField(3, "-81.7"), goodPlaces, "TLV35.DAT", "longitude -81.7 disagrees"},
+        {withField(7, "50", Edition::CGA), "", "TLC35.DAT", "longitude 81.7 disagrees"},
+        {withField(8, "90"), goodPlaces, "TLV35.DAT", "daylight saving 90 is not 0 or 1"},
+        {withField(8, ".5", Edition::CGA), "", "TLC35.DAT", "daylight saving .5 is not 0 or 1"},
+        {withField(9, "1D+06"), goodPlaces, "TLV35.DAT",
+         "clock offset 1000000 days is outside -767012 to 372913"},
+        {withField(9, "-767013", Edition::CGA), "", "TLC35.DAT", "clock offset -767013 days is outside"},
+        {withField(9, "1.7976931348623157D+308"), goodPlaces, "TLV35.DAT", "clock offset"},
+        {withField(10, "0"), goodPlaces, "TLV35.DAT", "brightness 0 is outside 1 to 15"},
+        {withField(10, "16"), goodPlaces, "TLV35.DAT", "brightness 16 is outside 1 to 15"},
+        {withField(11, "2"), goodPlaces, "TLV35.DAT", "zone lines switch 2 is not 0 or 1"},
+        {withField(12, "-1"), goodPlaces, "TLV35.DAT", "analemma switch -1 is not 0 or 1"},
+        {withField(13, "7"), goodPlaces, "TLV35.DAT", "mouse readout switch 7 is not 0 or 1"},
+        {withField(14, "0"), goodPlaces, "TLV35.DAT", "map number 0 is outside 1 to 3"},
+        {withField(14, "4"), goodPlaces, "TLV35.DAT", "map number 4 is outside 1 to 3"},
+        {withField(15, "32767"), goodPlaces, "TLV35.DAT", "city dots switch 32767 is not 0 or 1"},
+        {withField(16, "\"MAP\""), goodPlaces, "TLV35.DAT", "return target \"MAP\" is not NONE, MAIN or CHANGE"},
+        {withField(16, "\"\""), goodPlaces, "TLV35.DAT", "return target \"\" is not"},
+        {withField(16, "\"main\""), goodPlaces, "TLV35.DAT", "return target \"main\" is not"},
+        // An earlier record is damaged even when a later one would stand.
+        {withField(1, "99") + good, goodPlaces, "TLV35.DAT", "time zone 99"},
+        {good, "1\r\n90.01,20,\"X\"\r\n", "HLITEV35.DAT", "place 1 latitude 90.01 is outside -90 to 90"},
+        {good, "2\r\n10,20,\"X\"\r\n10,1E+38,\"Y\"\r\n", "HLITEV35.DAT",
+         "place 2 longitude 1E+38 is outside -180 to 180"},
+        {withField(1, "5", Edition::CGA), "1\r\n-95,20,\"X\"\r\n", "HLITEC35.DAT",
+         "place 1 latitude -95 is outside"},
+    };
+    for (const auto& c : cases) {
+        const bool vga = std::string(c.file).find("C35") == std::string::npos;
+        const Edition edition = vga ? Edition::VGA : Edition::CGA;
+        writeFile(settingsFileName(edition), c.settings);
+        writeFile(highlightsFileName(edition), c.places.empty() ? goodPlaces : c.places);
+        PresentSettings s = shippedSettings();
+        HighlightedLocations p = twoPlaces();
+        const std::string stop = stopMessage([&] { loadPresentSettings(edition, s, p, {}); });
+        EXPECT_EQ(stop.rfind(std::string(c.file) + ": ", 0), 0u) << c.phrase << ": " << stop;
+        EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.phrase << ": " << stop;
+        expectSameSettings(s, shippedSettings(), true);
+        EXPECT_EQ(p.count, 2) << c.phrase;
+        EXPECT_EQ(readFile(settingsFileName(edition)), c.settings) << c.phrase;
+    }
+}
+
+// The ends of each range, and values inside it that no entry screen makes,
+// load as they stand.
+TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
+    const struct {
+        const char* what;
+        std::string settings;
+        std::string places;
+    } cases[] = {
+        {"zone 0", withField(1, "0"), ""},
+        {"zone just below 24", withField(1, "23.99999"), ""},
+        {"north pole", "5,90,81.7,90,0,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n", ""},
+        {"south pole", "5,-90,81.7,-90,0,81,42,0,0\r\n", ""},
+        {"latitude 85", "5,85,81.7,85,0,81,42,0,0\r\n", ""},
+        {"date line both ways", "5,41.5,-180,41,30,-180,0,0,0,8,1,0,1,1,0,\"NONE\"\r\n", ""},
+        {"180 west", "5,41.5,180,41,30,180,0,0,0\r\n", ""},
+        {"minutes just below 60", "5,41.99998,81.7,41,59.999,81,42,0,0\r\n", ""},
+        {"within a degree south: degrees of 0 carry no sign",
+         "5,-.6666667,81.7,0,40,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n", ""},
+        {"fractional degrees with minutes", "5,42,81.7,41.5,30,81,42,0,0\r\n", ""},
+        {"minutes rounded to within half a minute", "5,41.508,81.7,41,30,81,42,0,0\r\n", ""},
+        {"daylight 1", withField(8, "1"), ""},
+        {"offsets at both ends", withField(9, "-767012"), ""},
+        {"", withField(9, "372913"), ""},
+        {"brightness 1 and 15", withField(10, "1"), ""},
+        {"", withField(10, "15"), ""},
+        {"map 3, every switch on",
+         "5,41.5,81.7,41,30,81,42,0,0,8,1,1,1,3,1,\"CHANGE\"\r\n", ""},
+        {"places at the poles and the date line",
+         withField(1, "5"), "3\r\n90,180,\"A\"\r\n-90,-180,\"B\"\r\n0,0,\"C\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        const bool vga = c.settings.find('"') != std::string::npos;
+        const Edition edition = vga ? Edition::VGA : Edition::CGA;
+        writeFile(settingsFileName(edition), c.settings);
+        writeFile(highlightsFileName(edition), c.places.empty() ? "0\r\n" : c.places);
+        PresentSettings s;
+        HighlightedLocations p;
+        EXPECT_EQ(stopMessage([&] { loadPresentSettings(edition, s, p, {}); }), "") << c.what << c.settings;
+    }
+}
+
+// Any date the date screen takes (years 0 to 3000), set on any computer
+// clock of 1980 to 2099, gives an offset the next start reads back.
+TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
+    const double earliestClock = astro::calendarToJulian(1, 1, 1980);
+    const double latestClock = astro::calendarToJulian(31 + 1439.0 / 1440, 12, 2099);
+    const double offsets[] = {
+        astro::calendarToJulian(1, 1, 0) - latestClock,
+        astro::calendarToJulian(31 + 1439.0 / 1440, 12, 3000) - earliestClock,
+    };
+    for (double offset : offsets) {
+        PresentSettings saved = shippedSettings();
+        saved.clockOffsetDays = offset;
+        savePresentSettings(Edition::VGA, saved, {});
+        PresentSettings loaded;
+        HighlightedLocations places;
+        EXPECT_EQ(stopMessage([&] { loadPresentSettings(Edition::VGA, loaded, places, {}); }), "") << offset;
+        EXPECT_EQ(loaded.clockOffsetDays, offset);
     }
 }
 

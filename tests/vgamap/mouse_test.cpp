@@ -221,6 +221,7 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
         app.shift.split = 518;   // 17:00 Greenwich time
         mouse.answer = {0, 300, 200};
         showMouseReadout(app);   // the pending position: 43 9 N, 106 53 W
+        // Clicked ten rows lower: the latitude of that row, 38 37 N.
         mouse.answer = {3, 301, 210};
         mouse.calls.clear();
         headless.typeText(c.keys);
@@ -239,7 +240,7 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
             {12, 1, blanks + "Old Lat:   -26, 8", 14},
             {13, 1, blanks + "Old Lon:  -116, 4", 14},
             {14, 1, std::string(48, ' '), 0},
-            {15, 1, blanks + "New Lat:   +43, 9", 14},
+            {15, 1, blanks + "New Lat:   +38,37", 14},
             {16, 1, blanks + "New Lon:  +106,53", 14},
             {22, 35, "Y or N ?", 8},
         };
@@ -259,11 +260,12 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
             EXPECT_EQ(s.longitude, -116.0667f);
             continue;
         }
-        // The latitude of the row the cursor stands on now; the rest as read out.
+        // The latitude of the row the cursor stands on now, with its own
+        // degrees and minutes; the longitude as read out.
         EXPECT_EQ(s.latitude, latitudeOfRow(app, 210));
         EXPECT_EQ(s.longitude, app.pending.longitude);
-        EXPECT_EQ(s.latDegrees, 43);
-        EXPECT_EQ(s.latMinutes, 9);
+        EXPECT_EQ(s.latDegrees, 38);
+        EXPECT_EQ(s.latMinutes, 37);
         EXPECT_EQ(s.lonDegrees, 106);
         EXPECT_EQ(s.lonMinutes, 53);
         PresentSettings saved;

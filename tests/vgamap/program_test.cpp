@@ -107,8 +107,7 @@ TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
         const char* title;   // nullptr: the live map
     } cases[] = {
         {"MAIN", 1, 33, "M A I N   M E N U"}, {"CHANGE", 1, 31, "C H A N G E    M E N U"},
-        {"NONE", 0, 0, nullptr},              {"", 0, 0, nullptr},
-        {"MAP", 0, 0, nullptr},
+        {"NONE", 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         PresentSettings s = cleveland();
@@ -133,9 +132,10 @@ TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
 }
 
 TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
-    // The full entry would clear the return target; ESC leaves it as read.
+    // The full entry would clear the return target; ESC leaves it as read
+    // (the file can hold no other target that shows the live map).
     PresentSettings s = cleveland();
-    s.returnTarget = "MAP";
+    s.returnTarget = "NONE";
     writeSettings(s);
     script({[&] {
                 EXPECT_TRUE(liveMap());
@@ -148,7 +148,7 @@ TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
             [&] { headless.typeText(" "); }});
     EXPECT_EQ(run(), Program::None);
     EXPECT_EQ(step, 3u);
-    EXPECT_EQ(savedSettings().returnTarget, "MAP");
+    EXPECT_EQ(savedSettings().returnTarget, "NONE");
 }
 
 TEST_F(ProgramTest, FrameLeavesTheTwoColumnsLeftOfIt) {
