@@ -53,7 +53,7 @@ void settingsSaveAndLoad(benchmark::State& state) {
         savePresentSettings(Edition::VGA, settings, places);
         PresentSettings loaded;
         HighlightedLocations loadedPlaces;
-        loadPresentSettings(Edition::VGA, loaded, loadedPlaces, {});
+        loadPresentSettings(Edition::VGA, loaded, loadedPlaces);
         benchmark::DoNotOptimize(loaded);
     }
 

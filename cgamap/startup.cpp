@@ -27,8 +27,8 @@ Program runTlc35(Pc& pc) {
     // The engine holds the name tables and the circle constants.
     astro::Engine engine(pc);
     Session session{pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
-    loadPresentSettings(Edition::CGA, session.settings, session.places,
-                        [&] { engine.evaluateSunAndMoon(session.settings, session.shown); });
+    loadPresentSettings(Edition::CGA, session.settings, session.places);
+    engine.evaluateSunAndMoon(session.settings, session.shown);
 
     cgamap::ImageBlocks blocks;
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };

@@ -347,8 +347,7 @@ std::string highlightsText(Edition edition, const HighlightedLocations& places) 
 }
 
 void loadPresentSettings(Edition edition, PresentSettings& settings,
-                         HighlightedLocations& places,
-                         const std::function<void()>& recompute) {
+                         HighlightedLocations& places) {
     {
         const char* name = settingsFileName(edition);
         FieldReader in(name, readWholeFile(name));
@@ -362,8 +361,6 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
         }
         settings = loaded;
     }
-
-    if (recompute) recompute();
 
     const char* name = highlightsFileName(edition);
     FieldReader in(name, readWholeFile(name));

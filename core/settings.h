@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tellura {
@@ -53,8 +52,7 @@ std::string stdDstLabel(const PresentSettings& settings);
 const char* settingsFileName(Edition edition);      // "TLV35.DAT" / "TLC35.DAT"
 const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC35.DAT"
 
-// Reads both files from the current directory. `recompute` runs between the
-// two reads (the Sun and Moon evaluation). Stops with FatalStop on a missing
+// Reads both files from the current directory. Stops with FatalStop on a missing
 // or malformed file: one with no record, one that ends inside a record, a
 // field with text (or nothing) where a number belongs or a number its field
 // cannot hold, a value outside the range the entry screens keep its field
@@ -66,8 +64,7 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 // characters. The records keep their previous contents when their file is
 // refused. TLV35 comments shorter than 15 characters are padded to 15.
 void loadPresentSettings(Edition edition, PresentSettings& settings,
-                         HighlightedLocations& places,
-                         const std::function<void()>& recompute);
+                         HighlightedLocations& places);
 
 // Writes both files, each through a new file renamed over the old one, so a
 // failed write leaves the old file intact. Stops with FatalStop on failure.

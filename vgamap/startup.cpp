@@ -56,8 +56,8 @@ Program dispatch(Tlv35& app) {
 void startUp(Tlv35& app) {
     app.pc.console.clear();
     installHooks(app);
-    loadPresentSettings(Edition::VGA, app.settings(), app.session.places,
-                        [&app] { app.engine.evaluateSunAndMoon(app.settings(), app.session.shown); });
+    loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
+    app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
     detectMouse(app);
     app.engine.readCurrentTime(app.settings(), app.session.shown);
     installMap(app, app.settings().mapNumber);

@@ -133,7 +133,7 @@ TEST_F(SettingsFiles, RoundTripBothEditions) {
 
         PresentSettings loaded;
         HighlightedLocations loadedPlaces;
-        loadPresentSettings(edition, loaded, loadedPlaces, {});
+        loadPresentSettings(edition, loaded, loadedPlaces);
         expectSameSettings(loaded, saved, edition == Edition::VGA);
         ASSERT_EQ(loadedPlaces.count, 2);
         const std::string cairo = edition == Edition::VGA ? "CAIRO          " : "CAIRO";
@@ -156,25 +156,11 @@ TEST_F(SettingsFiles, SouthernLatitudeAsEntered) {
     savePresentSettings(Edition::CGA, south, {});
     PresentSettings loaded;
     HighlightedLocations places;
-    loadPresentSettings(Edition::CGA, loaded, places, {});
+    loadPresentSettings(Edition::CGA, loaded, places);
     EXPECT_EQ(loaded.latDegrees, -33);
     EXPECT_EQ(loaded.latMinutes, 52);
     EXPECT_NEAR(loaded.latitude, -33.8667, 1e-4);
     EXPECT_EQ(readFile("HLITEC35.DAT"), "0\r\n");
-}
-
-TEST_F(SettingsFiles, RecomputeRunsBetweenTheTwoReads) {
-    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
-    PresentSettings settings;
-    HighlightedLocations places;
-    int calls = 0;
-    loadPresentSettings(Edition::VGA, settings, places, [&] {
-        ++calls;
-        EXPECT_EQ(settings.timeZone, 5);   // settings already in
-        EXPECT_EQ(places.count, 0);        // places not yet
-    });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(places.count, 2);
 }
 
 TEST_F(SettingsFiles, ReaderAcceptsWhatTheFormatAllows) {
@@ -210,7 +196,7 @@ TEST_F(SettingsFiles, ReaderAcceptsWhatTheFormatAllows) {
         writeFile("HLITEV35.DAT", places);
         PresentSettings s;
         HighlightedLocations p;
-        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p, {}); });
+        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
         ASSERT_EQ(stop, "") << c.what;
         EXPECT_EQ(s.timeZone, c.timeZone) << c.what;
         EXPECT_EQ(s.clockOffsetDays, c.offset) << c.what;
@@ -228,7 +214,7 @@ TEST_F(SettingsFiles, CommentsKeepTheirBlanksAndStrayQuotes) {
               "4\r\n1,2,\"  CAIRO  \"\r\n3,4,\"6\" RULER\"\r\n5,6,PLAIN TEXT \r\n7,8,\"\"\r\n");
     PresentSettings s;
     HighlightedLocations p;
-    loadPresentSettings(Edition::CGA, s, p, {});
+    loadPresentSettings(Edition::CGA, s, p);
     ASSERT_EQ(p.count, 4);
     EXPECT_EQ(p.entries[0].comment, "  CAIRO  ");
     EXPECT_EQ(p.entries[1].comment, "6\" RULER");
@@ -244,7 +230,7 @@ TEST_F(SettingsFiles, CommentsKeepTheirBlanksAndStrayQuotes) {
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
         savePresentSettings(edition, s, quoted);
         HighlightedLocations back;
-        loadPresentSettings(edition, s, back, {});
+        loadPresentSettings(edition, s, back);
         ASSERT_EQ(back.count, 3);
         for (int i = 0; i < 3; ++i) {
             std::string expected = quoted.entries[static_cast<std::size_t>(i)].comment;
@@ -310,7 +296,7 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
 
         PresentSettings s = shippedSettings();
         HighlightedLocations p = twoPlaces();
-        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p, {}); });
+        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
         EXPECT_NE(stop.find(c.file), std::string::npos) << c.what << ": " << stop;
         EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.what << ": " << stop;
         EXPECT_NE(stop.find("working directory"), std::string::npos) << c.what << ": " << stop;

@@ -35,14 +35,12 @@ TEST(ShippedSettings, LoadAsClevelandAndWriteBackUnchanged) {
         PresentSettings s;
         HighlightedLocations places;
         places.count = 3;
-        bool recomputed = false;
         try {
-            loadPresentSettings(edition, s, places, [&] { recomputed = true; });
+            loadPresentSettings(edition, s, places);
         } catch (const FatalStop& stop) {
             ADD_FAILURE() << stop.what();
             continue;
         }
-        EXPECT_TRUE(recomputed);
         EXPECT_FLOAT_EQ(s.timeZone, 5);
         EXPECT_FLOAT_EQ(s.latitude, 41.5f);
         EXPECT_FLOAT_EQ(s.longitude, 81.7f);

@@ -101,7 +101,7 @@ protected:
         ASSERT_TRUE(exists(settingsFileName(session.edition)));
         PresentSettings loaded;
         HighlightedLocations places;
-        loadPresentSettings(session.edition, loaded, places, [] {});
+        loadPresentSettings(session.edition, loaded, places);
         EXPECT_EQ(loaded.timeZone, expected.timeZone);
         EXPECT_FLOAT_EQ(loaded.latitude, expected.latitude);   // 7 digits in the file
         EXPECT_FLOAT_EQ(loaded.longitude, expected.longitude);

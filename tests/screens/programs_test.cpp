@@ -24,7 +24,7 @@ protected:
     static PresentSettings saved(Edition edition) {
         PresentSettings s;
         HighlightedLocations places;
-        loadPresentSettings(edition, s, places, [] {});
+        loadPresentSettings(edition, s, places);
         return s;
     }
 };

@@ -270,7 +270,7 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
         EXPECT_EQ(s.lonMinutes, 53);
         PresentSettings saved;
         HighlightedLocations places;
-        loadPresentSettings(Edition::VGA, saved, places, [] {});
+        loadPresentSettings(Edition::VGA, saved, places);
         EXPECT_EQ(saved.timeZone, 7) << "the zone found before the save";
         EXPECT_EQ(saved.latitude, s.latitude);
     }

@@ -72,7 +72,7 @@ protected:
     PresentSettings savedSettings() {
         PresentSettings s;
         HighlightedLocations places;
-        loadPresentSettings(Edition::VGA, s, places, [] {});
+        loadPresentSettings(Edition::VGA, s, places);
         return s;
     }
     // Each step runs after a second with no input; when they are used up
