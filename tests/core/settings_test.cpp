@@ -383,7 +383,7 @@ TEST_F(SettingsFiles, ValuesOutsideTheirRangesAreDamage) {
         writeFile(highlightsFileName(edition), c.places.empty() ? goodPlaces : c.places);
         PresentSettings s = shippedSettings();
         HighlightedLocations p = twoPlaces();
-        const std::string stop = stopMessage([&] { loadPresentSettings(edition, s, p, {}); });
+        const std::string stop = stopMessage([&] { loadPresentSettings(edition, s, p); });
         EXPECT_EQ(stop.rfind(std::string(c.file) + ": ", 0), 0u) << c.phrase << ": " << stop;
         EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.phrase << ": " << stop;
         expectSameSettings(s, shippedSettings(), true);
@@ -429,7 +429,7 @@ TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
         writeFile(highlightsFileName(edition), c.places.empty() ? "0\r\n" : c.places);
         PresentSettings s;
         HighlightedLocations p;
-        EXPECT_EQ(stopMessage([&] { loadPresentSettings(edition, s, p, {}); }), "") << c.what << c.settings;
+        EXPECT_EQ(stopMessage([&] { loadPresentSettings(edition, s, p); }), "") << c.what << c.settings;
     }
 }
 
@@ -448,7 +448,7 @@ TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
         savePresentSettings(Edition::VGA, saved, {});
         PresentSettings loaded;
         HighlightedLocations places;
-        EXPECT_EQ(stopMessage([&] { loadPresentSettings(Edition::VGA, loaded, places, {}); }), "") << offset;
+        EXPECT_EQ(stopMessage([&] { loadPresentSettings(Edition::VGA, loaded, places); }), "") << offset;
         EXPECT_EQ(loaded.clockOffsetDays, offset);
     }
 }
