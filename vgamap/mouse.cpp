@@ -52,7 +52,7 @@ float longitudeUnderCursor(int x, int split) {
 
 const std::vector<float>& latitudeTable(Tlv35& app) {
     if (!app.latitudes) {
-        std::vector<float> numbers = readNumberFile(latitudeFile);
+        std::vector<float> numbers = readNumberFile(latitudeFile, -90, 90);
         if (numbers.size() < std::size_t(TableSize))
             fatalStop(std::string(latitudeFile) + " is short - reinstall it");
         numbers.resize(TableSize);

@@ -1,9 +1,12 @@
 #include "vgamap/outlines.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "core/numbertext.h"
+#include "core/picture.h"
 #include "core/stop.h"
 
 namespace tellura::vgamap {
@@ -16,7 +19,7 @@ bool blankText(const std::string& text) {
 }
 }  // namespace
 
-std::vector<float> readNumberFile(const std::string& fileName) {
+std::vector<float> readNumberFile(const std::string& fileName, float low, float high) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         fatalStop("cannot open " + fileName +
@@ -28,12 +31,30 @@ std::vector<float> readNumberFile(const std::string& fileName) {
         std::string field;
         while (std::getline(fields, field, ',')) {
             if (blankText(field)) continue;
-            char* end = nullptr;
-            float value = std::strtof(field.c_str(), &end);
-            if (end == field.c_str() || !blankText(end))
-                fatalStop(fileName + " holds \"" + field + "\" where a number belongs - reinstall it");
-            numbers.push_back(value);
+            // The settings files' number form: no "nan", "inf" or hex.
+            if (!field.empty() && field.back() == '\r') field.pop_back();
+            std::optional<double> value = parseDecimal(field);
+            if (!value)
+                fatalStop(fileName + " holds \"" + field.substr(0, 40) +
+                          "\" where a number belongs - reinstall it");
+            if (!(*value >= low && *value <= high))
+                fatalStop(fileName + " holds " + field.substr(0, 40) + " where the numbers lie within " +
+                          fileNumber(low) + " to " + fileNumber(high) + " - reinstall it");
+            numbers.push_back(static_cast<float>(*value));
         }
+    }
+    return numbers;
+}
+
+std::vector<float> readOutlineFile(const std::string& fileName, float longitudeLimit) {
+    std::vector<float> numbers = readNumberFile(fileName, -SetEnd, SetEnd);
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        const float longitude = numbers[i], latitude = numbers[i + 1];
+        if ((longitude == LineEnd || longitude == SetEnd) && latitude == longitude) continue;
+        if (!(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= longitudeLimit))
+            fatalStop(fileName + " holds the point " + fileNumber(longitude) + "," + fileNumber(latitude) +
+                      ", outside longitudes " + fileNumber(-longitudeLimit) + " to " +
+                      fileNumber(longitudeLimit) + " and latitudes -90 to 90 - reinstall it");
     }
     return numbers;
 }

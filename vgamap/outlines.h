@@ -16,10 +16,16 @@ struct OutlinePoint {
 using Outline = std::vector<OutlinePoint>;
 using OutlineSet = std::vector<Outline>;   // the lines of one zone or file
 
-// The numbers of a text file separated by commas or line ends. Stops with
-// FatalStop naming the file when it cannot be read or holds no number where
-// one is due.
-std::vector<float> readNumberFile(const std::string& fileName);
+// The numbers of a text file separated by commas or line ends, in the
+// settings files' form (no "nan", "inf" or hexadecimal). Stops with
+// FatalStop naming the file when it cannot be read, holds no number where
+// one is due or a number outside low..high.
+std::vector<float> readNumberFile(const std::string& fileName, float low, float high);
+
+// An outline file's numbers: each pair a line or set end, or a point of
+// latitude within 90 degrees and longitude within the limit (the zone
+// outlines reach half a zone, 7.5 degrees, past the date line).
+std::vector<float> readOutlineFile(const std::string& fileName, float longitudeLimit);
 
 // Splits numbers into outline sets: each 9999,9999 closes a set; at most
 // `sets` of them. Outlines with fewer than two points are dropped (nothing

@@ -65,7 +65,7 @@ int zoneOfTrial(int trial) {
 }
 
 std::vector<OutlineSet> readZoneOutlines() {
-    return splitOutlines(readNumberFile(outlineFile), ZoneCount);
+    return splitOutlines(readOutlineFile(outlineFile, 187.5f), ZoneCount);
 }
 
 bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSet>& zones) {
@@ -101,7 +101,7 @@ void findZone(Session& session) {
 
 const OutlineSet& zoneBoundaryLines(Tlv35& app) {
     if (!app.zoneLines) {
-        std::vector<OutlineSet> sets = splitOutlines(readNumberFile(boundaryFile), 1);
+        std::vector<OutlineSet> sets = splitOutlines(readOutlineFile(boundaryFile, 180), 1);
         if (sets.empty()) endsTooEarly(boundaryFile);
         app.zoneLines = std::move(sets.front());
     }
