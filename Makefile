@@ -56,5 +56,13 @@ bench: build
 data:
 	$(MAKE) -C tools/data
 
+# Regenerates the ephemeris references of the accuracy table (Node.js and
+# the pinned ephemeris package on first use) and prints the table; the
+# README's copy is checked by make test.
+.PHONY: accuracy
+accuracy: build
+	$(MAKE) -C tools/accuracy
+	$(BUILD)/tools/tellura-accuracy tools/accuracy/reference.csv
+
 clean:
 	rm -rf $(BUILD)
