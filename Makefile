@@ -49,8 +49,12 @@ run-tintcard: build seed
 run-leafview: build seed
 	cd run && ../$(BUILD)/apps/leafview
 
+# Repeated runs, so that the medians the README quotes are steady.
+BENCH_REPETITIONS ?= 9
 bench: build
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	for b in $(BUILD)/bench/bench_*; do \
+	  $$b --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true || exit 1; \
+	done
 
 # Regenerates the installation data in data/ from public sources.
 data:

@@ -1,6 +1,7 @@
-// The VGA map's costs: the whole map screen build, the redraw every two and
-// a half minutes, the once-a-second panel refresh, and a zone finder call
-// that tries all 24 zones.
+// The VGA map's costs: the whole map screen build, a map switch (keys 1, 2,
+// 3: the four planes read and installed, then the build), the redraw every
+// two and a half minutes, the once-a-second panel refresh, and a zone finder
+// call that tries all 24 zones.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/headless/headless_pc.h"
 #include "vgamap/loop.h"
 #include "vgamap/mapbuild.h"
+#include "vgamap/mapinstall.h"
 #include "vgamap/startup.h"
 #include "vgamap/zonefinder.h"
 
@@ -55,6 +57,22 @@ void MapScreenBuild(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
 }
 BENCHMARK(MapScreenBuild)->Unit(benchmark::kMillisecond);
+
+void MapSwitch(benchmark::State& state) {
+    auto& app = *installed().app;
+    const std::int16_t kept = app.settings().mapNumber;
+    int map = 1;
+    for (auto _ : state) {
+        map = map % 3 + 1;
+        app.settings().mapNumber = std::int16_t(map);
+        vgamap::installMap(app, map);
+        benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
+    }
+    app.settings().mapNumber = kept;
+    vgamap::installMap(app, kept);
+    vgamap::buildMapScreen(app);
+}
+BENCHMARK(MapSwitch)->Unit(benchmark::kMillisecond);
 
 void MapRedraw(benchmark::State& state) {
     auto& app = *installed().app;

@@ -1,32 +1,66 @@
 #include "vgamap/combine.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace tellura::vgamap {
 
 namespace {
 constexpr int UpperTop = 34, UpperBottom = 240, LowerTop = 241;
 constexpr int RightEdge = 638;   // column 639 is left to the frame
+constexpr int Width = VgaScreen::Width, Height = VgaScreen::Height;
+
+// A rectangle of the unshifted screen, columns x1..x2 and rows y1..y2, ORed
+// in at column `to` of the same rows.
+struct Piece {
+    int x1, x2, y1, y2, to;
+};
+
+// One row of a piece: what lies off the screen on either side is dropped.
+void orRow(const std::uint8_t* from, std::uint8_t* into, const Piece& p) {
+    int first = std::max({p.x1, 0, p.x1 - p.to});
+    int last = std::min({p.x2, Width - 1, Width - 1 - p.to + p.x1});
+    std::uint8_t* to = into - p.x1 + p.to;
+    int x = first;
+    // Eight pixels at a time; attributes have four bits.
+    for (; x + 8 <= last + 1; x += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, to + x, 8);
+        std::memcpy(&b, from + x, 8);
+        a = (a | b) & 0x0F0F0F0F0F0F0F0Full;
+        std::memcpy(to + x, &a, 8);
+    }
+    for (; x <= last; ++x) to[x] = std::uint8_t((to[x] | from[x]) & 15);
+}
 }  // namespace
 
 void shiftAndCombine(VgaScreen& vga, const ScreenImage& shading, const MapShift& shift) {
     int s = shift.shift, x = shift.split;
     // A1/A3: map columns 63..X; A2/A4: X+3..638. The two columns between are
     // lost, and the right-hand part stops one row short (445, not 446).
-    ImageBlock a1 = vga.capture(FrameLeft, UpperTop, x, UpperBottom);
-    ImageBlock a3 = vga.capture(FrameLeft, LowerTop, x, FrameBottom);
-    bool rightPart = x + 3 <= RightEdge;
-    ImageBlock a2, a4;
-    if (rightPart) {
-        a2 = vga.capture(x + 3, UpperTop, RightEdge, UpperBottom);
-        a4 = vga.capture(x + 3, LowerTop, RightEdge, FrameBottom - 1);
+    Piece pieces[4];
+    int count = 0;
+    pieces[count++] = {std::min(FrameLeft, x), std::max(FrameLeft, x), UpperTop, UpperBottom, s};
+    pieces[count++] = {std::min(FrameLeft, x), std::max(FrameLeft, x), LowerTop, FrameBottom, s};
+    if (x + 3 <= RightEdge) {
+        pieces[count++] = {x + 3, RightEdge, UpperTop, UpperBottom, FrameLeft + 2};
+        pieces[count++] = {x + 3, RightEdge, LowerTop, FrameBottom - 1, FrameLeft + 2};
+    }
+
+    // Composed row by row into a picture of its own, as the screen is
+    // cleared (its text cells with it) before the result goes in.
+    static thread_local ScreenImage composed;
+    const std::uint8_t* map = vga.attributes();
+    for (int y = 0; y < Height; ++y) {
+        const std::size_t row = std::size_t(y) * Width;
+        std::uint8_t* into = composed.pixels.data() + row;
+        std::copy_n(shading.pixels.data() + row, Width, into);
+        for (int i = 0; i < count; ++i)
+            if (y >= pieces[i].y1 && y <= pieces[i].y2) orRow(map + row, into, pieces[i]);
     }
     vga.clear();
-    loadScreen(vga, shading);
-    if (rightPart) {
-        vga.putOr(FrameLeft + 2, UpperTop, a2);
-        vga.putOr(FrameLeft + 2, LowerTop, a4);
-    }
-    vga.putOr(s, UpperTop, a1);
-    vga.putOr(s, LowerTop, a3);
+    loadScreen(vga, composed);
 }
 
 }  // namespace tellura::vgamap
