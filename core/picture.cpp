@@ -120,8 +120,17 @@ std::string fillNumberField(const NumberField& field, double value) {
         std::string shown = signedForm(value, 7, 'E');
         return "%" + shown;
     }
-    std::snprintf(buffer, sizeof buffer, "%.*f", field.decimals, std::fabs(value));
-    std::string digits = buffer;
+    // Whole numbers (the clock's fields, every second) need no general
+    // formatter; below 2^53 their digits are exact either way.
+    const double magnitude = std::fabs(value);
+    std::string digits;
+    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude) && field.decimals < 64) {
+        digits = std::to_string(static_cast<long long>(magnitude));
+        if (field.decimals > 0) digits += '.' + std::string(static_cast<std::size_t>(field.decimals), '0');
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.*f", field.decimals, magnitude);
+        digits = buffer;
+    }
     std::string integerPart = digits.substr(0, digits.find('.'));
     std::string fraction = field.point ? digits.substr(integerPart.size()) : "";
 

@@ -118,6 +118,11 @@ void showMouseReadout(Tlv35& app) {
     MouseState state = mouse.state();
     app.mouseX = state.x;
     app.mouseY = state.y;
+    // The readout is asked for at every poll; while the cursor rests on a
+    // shown readout, fields and pending position would come out the same.
+    auto& at = app.readoutFor;
+    if (!app.readoutShown.empty() && at.x == state.x && at.y == state.y && at.split == app.shift.split) return;
+    at = {state.x, state.y, app.shift.split};
     std::string latText = readLatitude(app, state.y);
     std::string lonText = readLongitude(app, state.x);
     std::string city = cityNameAt(cityColumn(state.x, app.shift.split), state.y);

@@ -47,6 +47,9 @@ struct Tlv35 {
     int secondsParity = 0;
     int markerShown = -1;             // colour the observer marker was drawn in, -1 none
     std::string readoutShown;         // the mouse readout's fields as last written
+    // Cursor column and row, and the split, the readout was last worked out
+    // for: the same place again needs no new fields.
+    struct { int x = -1, y = -1, split = -1; } readoutFor;
     int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
     PendingPosition pending;
 

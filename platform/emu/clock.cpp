@@ -42,6 +42,12 @@ double realLocalSeconds() {
            local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
+// Two decimal digits of a value 0..99 at `at`.
+void twoDigits(char* at, int value) {
+    at[0] = char('0' + value / 10);
+    at[1] = char('0' + value % 10);
+}
+
 double monotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -54,14 +60,34 @@ ClockReading clockReading(double localSeconds) {
     double inDay = localSeconds - dayStart;
     if (inDay < 0) inDay = 0;
     if (inDay >= 86400.0) inDay = std::nextafter(86400.0, 0.0);
-    long long y;
-    int m, d;
-    civilFromDays(days, y, m, d);
     const int whole = int(inDay);
-    char date[32], time[16];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04lld", m, d, y);
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60);
-    return ClockReading{date, time, inDay};
+    // The programs read the clock at every poll: the texts are made again
+    // only when the second changes, and by hand for the usual years.
+    thread_local long long lastDays = 0;
+    thread_local int lastWhole = -1;
+    thread_local ClockReading last;
+    if (days != lastDays || whole != lastWhole) {
+        long long y;
+        int m, d;
+        civilFromDays(days, y, m, d);
+        char date[32] = "MM-DD-YYYY", time[16] = "HH:MM:SS";
+        if (y >= 0 && y <= 9999) {
+            twoDigits(date, m);
+            twoDigits(date + 3, d);
+            twoDigits(date + 6, int(y / 100));
+            twoDigits(date + 8, int(y % 100));
+        } else {
+            std::snprintf(date, sizeof date, "%02d-%02d-%04lld", m, d, y);
+        }
+        twoDigits(time, whole / 3600);
+        twoDigits(time + 3, whole / 60 % 60);
+        twoDigits(time + 6, whole % 60);
+        last.date = date;
+        last.time = time;
+        lastDays = days;
+        lastWhole = whole;
+    }
+    return ClockReading{last.date, last.time, inDay};
 }
 
 EmuClock::EmuClock() = default;

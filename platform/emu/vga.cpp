@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/emu/font.h"
 #include "platform/emu/machine.h"
@@ -14,6 +16,16 @@ constexpr std::uint8_t powerOn[16][3] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
+
+// Each byte of a glyph row spread over its eight pixels, a 1 for a set bit.
+using Spread = std::array<std::array<std::uint8_t, 8>, 256>;
+constexpr Spread spreadBytes() {
+    Spread table{};
+    for (int byte = 0; byte < 256; ++byte)
+        for (int b = 0; b < 8; ++b) table[std::size_t(byte)][std::size_t(b)] = std::uint8_t((byte >> (7 - b)) & 1);
+    return table;
+}
+constexpr Spread spread = spreadBytes();
 }  // namespace
 
 EmuVga::EmuVga(Machine& machine)
@@ -43,7 +55,14 @@ void EmuVga::resetPalette() {
 
 void EmuVga::clear() {
     if (m_.showsMode(DisplayMode::Vga640)) m_.console.clearCells();
-    if (std::all_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p == 0; })) return;
+    // Already blank (a clear after a clear) changes nothing.
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < pixels_.size() && !any; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, &pixels_[i], 8);
+        any = eight;
+    }
+    if (!any) return;
     std::fill(pixels_.begin(), pixels_.end(), 0);
     touch();
 }
@@ -150,8 +169,17 @@ void EmuVga::drawGlyph(int row, int column, std::uint8_t ch, int attribute) {
     ChangeBox box;
     for (int r = 0; r < 16; ++r) {
         const std::uint8_t bits = font8x16[ch][r];
-        for (int b = 0; b < 8; ++b)
-            plotChanged(pixels_.data(), Width, Height, x0 + b, y0 + r, (bits & (0x80 >> b)) ? a : 0, box);
+        // The same text written again (the clock each second) changes
+        // nothing: one comparison a glyph row.
+        std::uint64_t ones, now;
+        std::memcpy(&ones, spread[bits].data(), 8);
+        const std::uint64_t eight = ones * a;   // no carries: each byte is 0 or 1 times a
+        const std::uint8_t* row = &pixels_[std::size_t(y0 + r) * Width + std::size_t(x0)];
+        std::memcpy(&now, row, 8);
+        if (now == eight) continue;
+        std::uint8_t want[8];
+        std::memcpy(want, &eight, 8);
+        for (int b = 0; b < 8; ++b) plotChanged(pixels_.data(), Width, Height, x0 + b, y0 + r, want[b], box);
     }
     changed(box);
 }
