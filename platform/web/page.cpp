@@ -1,0 +1,346 @@
+#include "platform/web/page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/emu/cp437.h"
+#include "platform/emu/machine.h"
+#include "platform/web/params.h"
+
+// The page's side of the host lives in pre.js as Module.tellura; these are
+// the calls into it.
+EM_JS(void, pageQuery, (char* out, int size), {
+    stringToUTF8(location.search, out, size);
+});
+EM_JS(void, pageShowErrors, (const char* text), {
+    Module.tellura.showErrors(UTF8ToString(text));
+});
+EM_JS(void, pageStarted, (const char* program), {
+    Module.tellura.started(UTF8ToString(program));
+});
+EM_JS(void, pageEnded, (const char* program, int status), {
+    Module.tellura.ended(UTF8ToString(program), status);
+});
+EM_JS(void, pagePresent, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+    Module.tellura.present(pixels, width, height, x, y, w, h);
+});
+EM_JS(void, pagePointerHidden, (int hidden), {
+    Module.tellura.pointerHidden(hidden);
+});
+EM_JS(void, pageBeep, (int hz, int ms), {
+    Module.tellura.beep(hz, ms);
+});
+EM_JS(void, pageToggleFullscreen, (), {
+    Module.tellura.toggleFullscreen();
+});
+EM_JS(void, pageWake, (), {
+    Module.tellura.wake();
+});
+// Resolves after `ms` or as soon as an event wakes it.
+EM_ASYNC_JS(void, pageWait, (int ms), {
+    await Module.tellura.wait(ms);
+});
+// Mounts the browser's storage as /tellura, seeds it from /install and
+// makes it the working folder.
+EM_ASYNC_JS(void, pageStorage, (int reset), {
+    await Module.tellura.startStorage(reset);
+});
+
+namespace tellura {
+
+namespace {
+
+constexpr int BlinkMs = 266;   // caret half period, as in the window
+constexpr int ToneHz = 800, ToneMs = 200;
+constexpr double YieldMs = 30;  // a busy program lets the page paint this often
+// Keys the programs do not use, given as the PC's keyboard gives them.
+constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
+
+// The browser's names of the keys that are no characters (numeric keypad
+// without Num Lock included: the browser names those keys the same way).
+struct NamedKey {
+    const char* name;
+    char plain;   // a control character, or 0
+    char scan;    // else an extended key
+};
+constexpr NamedKey namedKeys[] = {
+    {"Enter", key::Enter, 0},    {"Escape", key::Escape, 0},  {"Backspace", key::Backspace, 0},
+    {"Tab", '\t', 0},            {"ArrowUp", 0, scan::Up},    {"ArrowDown", 0, scan::Down},
+    {"ArrowLeft", 0, scan::Left}, {"ArrowRight", 0, scan::Right}, {"Home", 0, scan::Home},
+    {"End", 0, scan::End},       {"PageUp", 0, scan::PgUp},   {"PageDown", 0, scan::PgDn},
+    {"Insert", 0, scanInsert},   {"Delete", 0, scanDelete},
+};
+
+double nowMs() { return emscripten_get_now(); }
+
+class Page final : public emu::Host {
+public:
+    explicit Page(emu::Machine& machine) : m_(machine) {}
+
+    void listen() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onKey);
+        emscripten_set_mousemove_callback("#screen", this, true, &Page::onMouse);
+        emscripten_set_mousedown_callback("#screen", this, true, &Page::onMouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onMouseUp);
+    }
+
+    void quiet() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_mousemove_callback("#screen", nullptr, true, nullptr);
+        emscripten_set_mousedown_callback("#screen", nullptr, true, nullptr);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+    }
+
+    // A clock given in the address runs on from there with real time.
+    void runClockOn(bool on) {
+        runClock_ = on;
+        clockAt_ = nowMs();
+    }
+
+    void poll(emu::Machine& m) override {
+        tick(m);
+        present(m);
+        // A program drawing row after row never waits: give the page its
+        // turn now and then so that it paints and takes events.
+        if (nowMs() - lastYield_ > YieldMs) {
+            emscripten_sleep(0);
+            lastYield_ = nowMs();
+            tick(m);
+        }
+    }
+
+    void idle(emu::Machine& m) override {
+        if (m.changes() != seenChanges_) {
+            seenChanges_ = m.changes();
+            return;
+        }
+        if (!m.inputQueued()) pageWait(timeoutMs(m));
+        lastYield_ = nowMs();
+        tick(m);
+        present(m);
+        seenChanges_ = m.changes();
+    }
+
+    void beep(emu::Machine&) override { pageBeep(ToneHz, ToneMs); }
+
+    std::string screenText() const {
+        std::string out;
+        const TextConsole& con = m_.console;
+        for (int r = 1; r <= con.rows(); ++r) {
+            std::string bytes;
+            for (int c = 1; c <= con.columns(); ++c) bytes += char(con.charAt(r, c));
+            out += emu::cp437ToUtf8(bytes);
+            out += '\n';
+        }
+        return out;
+    }
+
+private:
+    void tick(emu::Machine& m) {
+        if (!runClock_) return;
+        const double now = nowMs();
+        m.clock.advance((now - clockAt_) / 1000.0);
+        clockAt_ = now;
+    }
+
+    // Until the clock's next second or the caret's next blink.
+    int timeoutMs(emu::Machine& m) const {
+        const double s = m.clock.now().seconds;
+        int ms = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
+        if (m.console.caretVisible()) ms = std::min(ms, int(BlinkMs - std::fmod(nowMs(), BlinkMs)) + 1);
+        return std::clamp(ms, 1, 1002);
+    }
+
+    static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+        const bool handled = static_cast<Page*>(self)->key(*e);
+        if (handled) pageWake();
+        return handled;
+    }
+
+    void push(const std::string& k) { m_.pushKey(k); }
+    void extended(char code) { m_.pushKey(std::string{'\0', code}); }
+
+    // True when the key was the program's (the browser then does nothing
+    // with it); shortcuts of the browser itself pass through.
+    bool key(const EmscriptenKeyboardEvent& e) {
+        const std::string name = e.key;
+        if (name == "F11" || (e.altKey && name == "Enter")) {
+            // A held key switches once, not at the typematic rate.
+            if (!e.repeat) pageToggleFullscreen();
+            return true;
+        }
+        if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+            const int n = std::atoi(name.c_str() + 1);
+            if (n >= 1 && n <= 10) {
+                extended(char(scanF1 + n - 1));
+                return true;
+            }
+            return false;
+        }
+        for (const NamedKey& k : namedKeys) {
+            if (name != k.name) continue;
+            if (k.plain) push(std::string(1, k.plain));
+            else extended(k.scan);
+            return true;
+        }
+        // A typed character: the browser's `key` is what the layout gives.
+        // Ctrl or Alt alone make a shortcut; both together are AltGr.
+        if ((e.ctrlKey != e.altKey) || e.metaKey) return false;
+        const std::string cp = emu::utf8ToCp437(name, 0);
+        if (cp.size() != 1 || !isSingleCharacter(name)) return false;
+        push(cp);
+        return true;
+    }
+
+    static bool isSingleCharacter(const std::string& s) {
+        if (s.empty()) return false;
+        const unsigned char c = static_cast<unsigned char>(s[0]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        return s.size() == length;
+    }
+
+    static EM_BOOL onMouse(int, const EmscriptenMouseEvent* e, void* self) {
+        static_cast<Page*>(self)->pointer(e->targetX, e->targetY, e->buttons);
+        pageWake();
+        return true;
+    }
+
+    static EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        const MouseState& now = page.m_.mouse.peek();
+        // A release off the canvas still releases, where the pointer was.
+        page.m_.mouse.moveTo(now.x, now.y, e->buttons & 3);
+        pageWake();
+        return false;
+    }
+
+    // The pointer in the driver's units, as the window counts them: VGA
+    // pixels; 640 x 8-per-row in text modes and 640 x 200 for CGA.
+    void pointer(long cssX, long cssY, unsigned short domButtons) {
+        double w = 0, h = 0;
+        if (emscripten_get_element_css_size("#screen", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
+        const int height = m_.mode() == DisplayMode::Vga640   ? 480
+                           : m_.mode() == DisplayMode::Cga320 ? 200
+                                                              : m_.console.rows() * 8;
+        const int x = std::clamp(int(std::floor(double(cssX) * 640 / w)), 0, 639);
+        const int y = std::clamp(int(std::floor(double(cssY) * height / h)), 0, height - 1);
+        // The browser counts the right button as 2, like the driver.
+        m_.mouse.moveTo(x, y, domButtons & 3);
+    }
+
+    emu::Rect caretCell(const emu::Machine& m) const {
+        const int w = 8, h = m.console.cellHeight();
+        const int c = m.console.cursorColumn(), r = m.console.cursorRow();
+        return emu::Rect{(c - 1) * w, (r - 1) * h, c * w, r * h};
+    }
+
+    void present(emu::Machine& m) {
+        const int width = m.displayWidth(), height = m.displayHeight();
+        if (width != width_ || height != height_) {
+            width_ = width;
+            height_ = height;
+            frame_.assign(std::size_t(width) * height, 0);
+            m.markAllDirty();
+        }
+        std::vector<emu::Rect> rects = m.takeDirty();
+        const bool caretOn = m.console.caretVisible() && std::fmod(nowMs(), 2.0 * BlinkMs) < BlinkMs;
+        const emu::Rect cell = caretCell(m);
+        if (caretOn != caretWasOn_ || (caretOn && (cell.x0 != caretWas_.x0 || cell.y0 != caretWas_.y0))) {
+            rects.push_back(caretWas_);
+            rects.push_back(cell);
+        }
+        caretWasOn_ = caretOn;
+        caretWas_ = cell;
+        const bool own = m.mouse.cursorVisible() && m.mouse.present();
+        if (own != ownPointer_) {
+            pagePointerHidden(own);
+            ownPointer_ = own;
+        }
+        for (emu::Rect r : rects) {
+            r.x0 = std::max(r.x0, 0);
+            r.y0 = std::max(r.y0, 0);
+            r.x1 = std::min(r.x1, width);
+            r.y1 = std::min(r.y1, height);
+            if (r.empty()) continue;
+            scratch_.resize(std::size_t(r.width()) * r.height());
+            m.render(r, scratch_.data(), r.width(), caretOn);
+            // 0x00RRGGBB to the canvas's bytes R, G, B, A (little endian).
+            for (int y = 0; y < r.height(); ++y) {
+                const std::uint32_t* src = scratch_.data() + std::size_t(y) * r.width();
+                std::uint32_t* dst = frame_.data() + std::size_t(r.y0 + y) * width + r.x0;
+                for (int x = 0; x < r.width(); ++x) {
+                    const std::uint32_t p = src[x];
+                    dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+                }
+            }
+            pagePresent(frame_.data(), width, height, r.x0, r.y0, r.width(), r.height());
+        }
+    }
+
+    emu::Machine& m_;
+    bool runClock_ = false;
+    double clockAt_ = 0;
+    double lastYield_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> frame_, scratch_;
+    std::uint64_t seenChanges_ = ~std::uint64_t(0);
+    bool caretWasOn_ = false;
+    emu::Rect caretWas_;
+    bool ownPointer_ = false;
+};
+
+Page* activePage = nullptr;
+std::string lastScreen;   // after the program ended
+
+}  // namespace
+
+int runInPage(const std::vector<std::string>& programs, const std::function<int(Pc&, const std::string&)>& run) {
+    std::vector<char> query(4096);
+    pageQuery(query.data(), int(query.size()));
+    const web::PageParams params = web::parsePageParams(query.data(), programs);
+    if (!params.errors.empty()) {
+        std::string text;
+        for (const std::string& e : params.errors) text += e + "\n";
+        pageShowErrors(text.c_str());
+        return 2;
+    }
+    pageStorage(params.reset ? 1 : 0);
+
+    emu::Machine machine;
+    Page page(machine);
+    if (params.hasClock) {
+        machine.clock.setFixed(params.year, params.month, params.day, params.hour, params.minute, params.second);
+        page.runClockOn(true);
+    } else {
+        machine.clock.useReal();
+    }
+    machine.setHost(&page);
+    activePage = &page;
+    page.listen();
+    pageStarted(params.program.c_str());
+    const int status = run(machine.pc(), params.program);
+    page.quiet();
+    // The last screen stays readable through the test hook.
+    lastScreen = page.screenText();
+    activePage = nullptr;
+    machine.setHost(nullptr);
+    pageEnded(params.program.c_str(), status);
+    return status;
+}
+
+}  // namespace tellura
+
+// The test hook behind Module.tellura.screenText(): the text grid, UTF-8.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tellura_screen_text() {
+    static std::string text;
+    text = tellura::activePage ? tellura::activePage->screenText() : tellura::lastScreen;
+    return text.c_str();
+}

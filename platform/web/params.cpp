@@ -1,0 +1,152 @@
+#include "platform/web/params.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace tellura::web {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// application/x-www-form-urlencoded: '+' is a blank, %XX a byte.
+std::string decode(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out += char(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What a person typed, shown safely in a message: control bytes and
+// overlong values are cut.
+std::string shown(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) continue;
+        out += c;
+        if (out.size() >= 40) {
+            out += "...";
+            break;
+        }
+    }
+    return out;
+}
+
+bool digitsAt(const std::string& s, std::size_t at, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+
+void parseClock(const std::string& value, PageParams& p) {
+    const std::string bad = "clock=" + shown(value) + " is not a date and time: write YYYY-MM-DDTHH:MM:SS, "
+                                                      "for example 2026-06-21T12:00:00.";
+    int y, mo, d, h, mi, s;
+    if (value.size() != 19 || value[4] != '-' || value[7] != '-' || (value[10] != 'T' && value[10] != 't') ||
+        value[13] != ':' || value[16] != ':' || !digitsAt(value, 0, 4, y) || !digitsAt(value, 5, 2, mo) ||
+        !digitsAt(value, 8, 2, d) || !digitsAt(value, 11, 2, h) || !digitsAt(value, 14, 2, mi) ||
+        !digitsAt(value, 17, 2, s)) {
+        p.errors.push_back(bad);
+        return;
+    }
+    // The programs take any year from 0 to 3000.
+    if (y > 3000) {
+        p.errors.push_back("clock=" + shown(value) + ": the year must lie between 0 and 3000.");
+        return;
+    }
+    if (mo < 1 || mo > 12) {
+        p.errors.push_back("clock=" + shown(value) + ": there is no month " + std::to_string(mo) + ".");
+        return;
+    }
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = monthDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    if (d < 1 || d > days) {
+        p.errors.push_back("clock=" + shown(value) + ": " + monthNames[mo - 1] + " " + std::to_string(y) + " has " +
+                           std::to_string(days) + " days.");
+        return;
+    }
+    if (h > 23 || mi > 59 || s > 59) {
+        p.errors.push_back("clock=" + shown(value) + ": the time must lie between 00:00:00 and 23:59:59.");
+        return;
+    }
+    p.hasClock = true;
+    p.year = y;
+    p.month = mo;
+    p.day = d;
+    p.hour = h;
+    p.minute = mi;
+    p.second = s;
+}
+
+}  // namespace
+
+PageParams parsePageParams(std::string_view query, const std::vector<std::string>& programs) {
+    PageParams p;
+    if (!programs.empty()) p.program = programs.front();
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    bool seenProgram = false, seenClock = false, seenReset = false;
+    auto once = [&](bool& seen, const std::string& name) {
+        if (seen) p.errors.push_back("The parameter " + name + " is given twice.");
+        const bool first = !seen;
+        seen = true;
+        return first;
+    };
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view part = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (part.empty()) continue;
+        const std::size_t eq = part.find('=');
+        const std::string name = decode(part.substr(0, eq));
+        const std::string value = eq == std::string_view::npos ? std::string{} : decode(part.substr(eq + 1));
+        if (name == "program") {
+            if (!once(seenProgram, name)) continue;
+            const std::string wanted = upper(value);
+            std::string list;
+            bool found = false;
+            for (std::size_t i = 0; i < programs.size(); ++i) {
+                found |= programs[i] == wanted;
+                list += (i == 0 ? "" : i + 1 == programs.size() ? " or " : ", ") + programs[i];
+            }
+            if (found) p.program = wanted;
+            else p.errors.push_back("program=" + shown(value) + " is no program here: choose " + list + ".");
+        } else if (name == "clock") {
+            if (once(seenClock, name)) parseClock(value, p);
+        } else if (name == "reset") {
+            if (!once(seenReset, name)) continue;
+            if (value == "1") p.reset = true;
+            else if (value != "0") p.errors.push_back("reset=" + shown(value) + " is not understood: use reset=1.");
+        } else {
+            p.errors.push_back("The parameter \"" + shown(name) +
+                               "\" is not known: this page takes program, clock and reset.");
+        }
+    }
+    return p;
+}
+
+}  // namespace tellura::web

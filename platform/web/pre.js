@@ -1,0 +1,289 @@
+// The page's side of the browser host: canvas, sound, full screen, the
+// wait that an event cuts short, the working folder in the browser's
+// storage, messages, and the hooks the browser tests read.
+Module.tellura = (function () {
+  const WorkDir = '/tellura', InstallDir = '/install';
+  const t = {
+    state: 'loading',      // loading, running, ended, refused, stopped
+    program: '',
+    frames: 0,
+    firstFrameAt: 0,       // performance.now() of the first picture
+    beeps: 0,
+    saves: 0,              // completed syncs of the working folder
+    storageError: '',
+  };
+  const $ = (id) => document.getElementById(id);
+
+  // ---- screen ------------------------------------------------------------
+  let context = null;
+  t.present = (pointer, width, height, x, y, w, h) => {
+    const canvas = $('screen');
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      context = null;
+    }
+    if (!context) context = canvas.getContext('2d', { alpha: false });
+    const frame = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+    context.putImageData(new ImageData(frame, width, height), 0, 0, x, y, w, h);
+    if (t.frames++ === 0) t.firstFrameAt = performance.now();
+  };
+
+  // Every mode fills the same 4:3 area, as large as the stage allows.
+  t.layout = () => {
+    const stage = $('stage'), canvas = $('screen');
+    if (!stage || !canvas) return;
+    const box = stage.getBoundingClientRect();
+    let w = box.width, h = box.height;
+    if (w * 3 > h * 4) w = h * 4 / 3;
+    else h = w * 3 / 4;
+    canvas.style.width = Math.max(1, Math.floor(w)) + 'px';
+    canvas.style.height = Math.max(1, Math.floor(h)) + 'px';
+  };
+
+  t.pointerHidden = (hidden) => { $('screen').style.cursor = hidden ? 'none' : ''; };
+
+  t.toggleFullscreen = () => {
+    const stage = $('stage');
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  };
+
+  // ---- speaker -----------------------------------------------------------
+  // The audio context sleeps again after each tone, so an idle page keeps
+  // no audio thread busy.
+  let audio = null, tones = 0;
+  t.beep = (hz, ms) => {
+    t.beeps++;
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      if (!audio) audio = new Context();
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      const tone = audio.createOscillator(), gain = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = hz;
+      gain.gain.value = 0.08;
+      tone.connect(gain).connect(audio.destination);
+      tone.start(audio.currentTime);
+      tone.stop(audio.currentTime + ms / 1000);
+      tones++;
+      tone.onended = () => { if (--tones === 0) audio.suspend().catch(() => {}); };
+    } catch (e) {
+      // No sound is no reason to stop: the beep stays silent.
+    }
+  };
+
+  // ---- waiting -----------------------------------------------------------
+  let wakeUp = null;
+  t.wait = (ms) => new Promise((resolve) => {
+    const timer = setTimeout(() => { wakeUp = null; resolve(); }, ms);
+    wakeUp = () => { clearTimeout(timer); wakeUp = null; resolve(); };
+  });
+  t.wake = () => { if (wakeUp) wakeUp(); };
+
+  // ---- messages ----------------------------------------------------------
+  const say = (id, lines) => {
+    const box = $(id);
+    if (!box) return;
+    box.textContent = '';
+    for (const line of lines) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      box.appendChild(p);
+    }
+    box.hidden = lines.length === 0;
+  };
+  const startLink = (program) => {
+    const a = document.createElement('a');
+    a.href = '?program=' + encodeURIComponent(program);
+    a.textContent = 'Start ' + program + ' again';
+    return a;
+  };
+
+  t.showErrors = (text) => {
+    t.state = 'refused';
+    $('loading').hidden = true;
+    $('stage').hidden = true;
+    say('message', ['TELLURA does not start with this address:'].concat(text.trim().split('\n')));
+    const p = document.createElement('p');
+    const a = document.createElement('a');
+    a.href = location.pathname;
+    a.textContent = 'Start TLV35 with no parameters';
+    p.appendChild(a);
+    $('message').appendChild(p);
+  };
+
+  t.started = (program) => {
+    t.state = 'running';
+    t.program = program;
+    $('loading').hidden = true;
+    $('program').textContent = program;
+    document.title = program + ' \u2013 TELLURA';
+    for (const row of document.querySelectorAll('[data-keys]')) row.hidden = row.dataset.keys !== program;
+    $('reset').href = '?program=' + encodeURIComponent(program) + '&reset=1';
+    t.layout();
+  };
+
+  t.ended = (program, status) => {
+    t.state = 'ended';
+    say('message', [status === 0 ? 'The program has ended.' : 'The program has stopped.']);
+    const p = document.createElement('p');
+    p.appendChild(startLink(program));
+    $('message').appendChild(p);
+  };
+
+  // ---- working folder ----------------------------------------------------
+  const exists = (path) => { try { FS.stat(path); return true; } catch (e) { return false; } };
+  let usable = false, pendingAbort = null;
+
+  const reason = (err) => {
+    const name = (err && err.name) || '';
+    if (name === 'QuotaExceededError') return 'its storage for this page is full';
+    if (name === 'InvalidStateError' || name === 'SecurityError') return 'it keeps no storage here (a private window?)';
+    return (err && err.message) || String(err || 'the storage failed');
+  };
+  t.storageFailed = (err) => {
+    t.storageError = reason(err);
+    say('storage', ['Settings cannot be kept in this browser: ' + t.storageError +
+      '. TELLURA goes on with what it has; changes last until the page is closed.']);
+  };
+  const storageWorks = () => {
+    if (!t.storageError) return;
+    t.storageError = '';
+    say('storage', []);
+  };
+
+  // One sync, as a promise of its error (null when it worked). IndexedDB
+  // reports some failures only as an aborted transaction, which IDBFS does
+  // not pass on: that, and silence, count as failures too.
+  const sync = (populate) => new Promise((resolve) => {
+    let done = false;
+    const finish = (err) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      pendingAbort = null;
+      resolve(err || null);
+    };
+    const timer = setTimeout(() => finish(new Error('the storage did not answer')), 10000);
+    pendingAbort = (err) => finish(err || new Error('the storage refused to write'));
+    ownSync = true;
+    try { FS.syncfs(populate, (err) => finish(err)); } catch (e) { finish(e); }
+    ownSync = false;
+  });
+
+  // A program's fsync would sync the whole folder and, failing, stop the
+  // program. The file is complete in memory when fsync returns; the folder
+  // goes to storage after the rename that follows.
+  let ownSync = false;
+  const onlyOwnSyncs = (idbfs) => {
+    const syncfs = idbfs.syncfs;
+    idbfs.syncfs = (mount, populate, callback) => {
+      if (!ownSync) { callback(null); return; }
+      syncfs(mount, populate, callback);
+    };
+  };
+
+  const watchAborts = (idbfs) => {
+    const getDB = idbfs.getDB;
+    idbfs.getDB = (name, callback) => getDB(name, (err, db) => {
+      if (db && !db.telluraWatched) {
+        db.telluraWatched = true;
+        const transaction = db.transaction.bind(db);
+        db.transaction = (...args) => {
+          const tx = transaction(...args);
+          tx.addEventListener('abort', () => { if (pendingAbort) pendingAbort(tx.error); });
+          return tx;
+        };
+      }
+      callback(err, db);
+    });
+  };
+
+  let syncing = false, again = false;
+  t.saveSoon = () => {
+    if (!usable) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    (async () => {
+      do {
+        again = false;
+        const err = await sync(false);
+        if (err) t.storageFailed(err);
+        else storageWorks();
+      } while (again);
+      syncing = false;
+      t.saves++;
+    })();
+  };
+
+  t.startStorage = async (reset) => {
+    FS.mkdir(WorkDir);
+    const idbfs = FS.filesystems.IDBFS;
+    let hasStorage = false;
+    try { hasStorage = typeof indexedDB !== 'undefined' && !!indexedDB; } catch (e) { hasStorage = false; }
+    if (hasStorage && idbfs) {
+      watchAborts(idbfs);
+      onlyOwnSyncs(idbfs);
+      FS.mount(idbfs, {}, WorkDir);
+      const err = await sync(true);
+      if (err) t.storageFailed(err);
+      usable = !err;
+    } else {
+      t.storageFailed({ name: 'InvalidStateError' });
+    }
+    if (reset) {
+      for (const name of FS.readdir(WorkDir)) {
+        if (name !== '.' && name !== '..' && FS.isFile(FS.stat(WorkDir + '/' + name).mode)) FS.unlink(WorkDir + '/' + name);
+      }
+      // A reload afterwards keeps what the user does from now on.
+      const params = new URLSearchParams(location.search);
+      params.delete('reset');
+      const rest = params.toString();
+      history.replaceState(null, '', location.pathname + (rest ? '?' + rest : '') + location.hash);
+    }
+    // The installation's files, where the folder has none of that name
+    // yet: what the user saved stays.
+    for (const name of FS.readdir(InstallDir)) {
+      if (name === '.' || name === '..' || exists(WorkDir + '/' + name)) continue;
+      FS.writeFile(WorkDir + '/' + name, FS.readFile(InstallDir + '/' + name));
+    }
+    // Each save writes a new file and renames it over the old one: once
+    // renamed, the folder goes to storage.
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      rename(from, to);
+      const full = String(to).startsWith('/') ? String(to) : FS.cwd() + '/' + to;
+      if (full.startsWith(WorkDir + '/')) t.saveSoon();
+    };
+    if (usable) {
+      const err = await sync(false);
+      if (err) t.storageFailed(err);
+    }
+    FS.chdir(WorkDir);
+  };
+
+  // ---- test hooks --------------------------------------------------------
+  t.screenText = () => (Module._tellura_screen_text ? UTF8ToString(Module._tellura_screen_text()) : '');
+
+  window.addEventListener('resize', () => t.layout());
+  document.addEventListener('fullscreenchange', () => t.layout());
+  document.addEventListener('DOMContentLoaded', () => {
+    t.layout();
+    const canvas = $('screen');
+    if (canvas) canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  });
+  return t;
+})();
+
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.warn(text);
+Module.onAbort = (what) => {
+  Module.tellura.state = 'stopped';
+  const box = document.getElementById('message');
+  if (box) {
+    box.textContent = 'TELLURA stopped: ' + what + '. Reload the page to start again.';
+    box.hidden = false;
+  }
+};

@@ -1,0 +1,313 @@
+// The web edition in a real browser: the built page served on a loopback
+// port, driven in headless Chromium. The headless runner is the reference
+// for what the screen must show.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { PNG } from 'pngjs';
+import { serve, browser, open, screenText, waitForText } from './harness.mjs';
+
+const root = path.resolve(process.env.TELLURA_WEB || '../../build-web/web');
+const script = path.resolve(process.env.TELLURA_SCRIPT || '../../build/tools/tellura-script');
+const dataDir = path.resolve(process.env.TELLURA_DATA || '../../data');
+
+let server, chromium;
+before(async () => {
+  server = await serve(root);
+  chromium = await browser();
+});
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+// Each test gets a browser context of its own: its own storage.
+async function newPage() {
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 820 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  page.closeAll = () => context.close();
+  return page;
+}
+
+const press = async (page, ...keys) => {
+  for (const k of keys) await page.keyboard.press(k);
+};
+
+// The canvas's pixels and the text grid, read in one go so that the
+// program cannot draw in between.
+async function snapshot(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, rgba: btoa(binary), text: Module.tellura.screenText() };
+  });
+}
+
+// The headless runner's picture after the same script, in a scratch copy of
+// the installation folder.
+function runnerPng(program, clock, lines) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-web-'));
+  try {
+    for (const f of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, f), path.join(dir, f));
+    const out = path.join(dir, 'screen.png');
+    execFileSync(script, ['--dir', dir, '--clock', clock, program], {
+      input: lines.concat([`screen png ${out}`]).join('\n') + '\n',
+    });
+    return PNG.sync.read(fs.readFileSync(out));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function comparePictures(shot, png) {
+  assert.equal(`${shot.width}x${shot.height}`, `${png.width}x${png.height}`, 'picture size');
+  const rgba = Buffer.from(shot.rgba, 'base64');
+  let differing = 0, first = null;
+  for (let i = 0; i < png.width * png.height; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (rgba[i * 4 + c] !== png.data[i * 4 + c]) {
+        if (!first) first = `x ${i % png.width}, y ${Math.floor(i / png.width)}: page ` +
+          `${[...rgba.subarray(i * 4, i * 4 + 3)]}, runner ${[...png.data.subarray(i * 4, i * 4 + 3)]}`;
+        ++differing;
+        break;
+      }
+    }
+  }
+  assert.equal(differing, 0, `${differing} pixels differ, first at ${first}`);
+}
+
+// The local time the TLV35 panel shows, as seconds after `start` (HH:MM:SS).
+function panelSecondsAfter(text, start) {
+  const shown = text.split('\n').map((row) => row.slice(0, 8)).find((s) => /^\d\d:\d\d:\d\d$/.test(s));
+  assert.ok(shown, 'the panel shows a clock');
+  const toSeconds = (hms) => hms.split(':').reduce((a, v) => a * 60 + Number(v), 0);
+  return toSeconds(shown) - toSeconds(start);
+}
+
+describe('the live map', () => {
+  test('TLV35 at a given clock shows the same pixels as the headless runner', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    // The mouse readout appears once the map loop runs.
+    await waitForText(page, 'Lon:');
+    const shot = await snapshot(page);
+    // The page's clock runs on: the runner waits as long as the panel says.
+    const waited = panelSecondsAfter(shot.text, '12:03:10');
+    assert.ok(waited >= 0 && waited < 10, `the clock ran on by ${waited} s`);
+    comparePictures(shot, runnerPng('TLV35', '2026-06-21T12:03:10', [`wait ${waited + 0.5}`]));
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
+});
+
+describe('keys and mouse', () => {
+  test('Escape on the live map shows the Main menu', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'Escape');
+    await waitForText(page, 'M A I N   M E N U');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await page.closeAll();
+  });
+
+  test('both mouse buttons on the map ask to move the observer there, and N keeps the old place', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'Lon:');
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.move(box.x + box.width * 0.3, box.y + box.height * 0.4);
+    await page.mouse.down({ button: 'left' });
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.up({ button: 'right' });
+    await page.mouse.up({ button: 'left' });
+    await waitForText(page, 'DO YOU REALLY WANT TO CHANGE LAT/LONG?');
+    await press(page, 'n');
+    await page.waitForFunction(() => !Module.tellura.screenText().includes('DO YOU REALLY'), { timeout: 10000 });
+    await waitForText(page, 'ESC for Main Menu');
+    // The pointer over the canvas is the program's own.
+    assert.equal(await page.$eval('#screen', (c) => c.style.cursor), 'none');
+    await page.closeAll();
+  });
+
+  test('keys pressed while the page loads do not stop it from starting', async () => {
+    const page = await newPage();
+    await page.goto(server.url + '?clock=2026-06-21T12:03:10', { waitUntil: 'domcontentloaded' });
+    await press(page, 'Escape', 'q', 'F1', 'ArrowDown', 'Enter');
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await page.closeAll();
+  });
+});
+
+describe('hand-over between the programs', () => {
+  test('TLV35 hands over to LEAFVIEW on H, which pages and hands back on Escape', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await press(page, 'h');
+    await waitForText(page, 'HELP - page  1 of 10');
+    await press(page, 'PageDown');
+    await waitForText(page, 'HELP - page  2 of 10');
+    await press(page, 'End');
+    await waitForText(page, 'HELP - page 10 of 10');
+    await press(page, 'Escape');
+    await waitForText(page, 'M A I N   M E N U');
+    await page.closeAll();
+  });
+
+  test('TLV35 hands over to TINTCARD on E, and any key brings it back', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'e');
+    await waitForText(page, 'Press any key to return');
+    await press(page, 'x');
+    await waitForText(page, 'ESC for Main Menu');
+    await page.closeAll();
+  });
+});
+
+describe('address parameters', () => {
+  test('program=TLC35 starts the CGA edition', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?program=TLC35&clock=2026-12-21T08:03:10');
+    assert.deepEqual(await page.$eval('#screen', (c) => [c.width, c.height]), [320, 200]);
+    assert.equal(await page.$eval('#program', (e) => e.textContent), 'TLC35');
+    await press(page, 'Escape');
+    await waitForText(page, 'M A I N   M E N U');
+    await page.closeAll();
+  });
+
+  test('program=LEAFVIEW starts the help pager, lower case too', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?program=leafview');
+    await waitForText(page, 'HELP - page  1 of 10');
+    await page.closeAll();
+  });
+
+  const refused = [
+    ['?program=TLV36', 'program=TLV36 is no program here: choose TLV35, TLC35, TINTCARD or LEAFVIEW.'],
+    ['?clock=2026-02-31T12:00:00', 'clock=2026-02-31T12:00:00: February 2026 has 28 days.'],
+    ['?clock=3001-01-01T00:00:00', 'clock=3001-01-01T00:00:00: the year must lie between 0 and 3000.'],
+    ['?clock=noon', 'clock=noon is not a date and time: write YYYY-MM-DDTHH:MM:SS'],
+    ['?colour=red', 'The parameter "colour" is not known: this page takes program, clock and reset.'],
+    ['?reset=yes', 'reset=yes is not understood: use reset=1.'],
+  ];
+  for (const [query, message] of refused) {
+    test(`${query} shows why the page does not start`, async () => {
+      const page = await newPage();
+      await open(page, server.url + query, ['refused']);
+      const shown = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
+      assert.ok(shown.includes(message), `the page says: ${shown}`);
+      assert.equal(await page.$eval('#stage', (e) => e.hidden), true);
+      await page.closeAll();
+    });
+  }
+});
+
+// Change menu S switches standard/daylight time and saves the settings.
+async function switchDaylight(page, expected) {
+  await press(page, 'Escape');
+  await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+  await press(page, 'c');
+  await waitForText(page, 'C H A N G E    M E N U');
+  const saves = await page.evaluate(() => Module.tellura.saves);
+  await press(page, 's');
+  await waitForText(page, expected);
+  return saves;
+}
+
+const stdDst = (page) => page.evaluate(() => {
+  const row = Module.tellura.screenText().split('\n').find((r) => r.includes('STD/DST:'));
+  return row ? row.replace(/[*\s]+$/, '').split('STD/DST:')[1].trim() : '';
+});
+
+describe('the working folder in the browser', () => {
+  test('a saved setting survives a reload, and reset=1 brings back the shipped one', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    const before = await switchDaylight(page, 'DAYLIGHT SAVINGS');
+    await page.waitForFunction((n) => Module.tellura.saves > n, { timeout: 10000 }, before);
+
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await press(page, 'c');
+    await waitForText(page, 'C H A N G E    M E N U');
+    assert.equal(await stdDst(page), 'DAYLIGHT SAVINGS');
+
+    await open(page, server.url + '?clock=2026-06-21T12:03:10&reset=1');
+    await waitForText(page, 'ESC for Main Menu');
+    // The reset is done once: the address no longer asks for it.
+    assert.equal(await page.evaluate(() => location.search), '?clock=2026-06-21T12%3A03%3A10');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await press(page, 'c');
+    await waitForText(page, 'C H A N G E    M E N U');
+    assert.equal(await stdDst(page), 'STANDARD');
+    assert.equal(await page.$eval('#storage', (e) => e.hidden), true);
+    await page.closeAll();
+  });
+
+  // Two ways a full storage shows: the write is refused at once, or the
+  // transaction is aborted afterwards (IDBFS itself does not report that).
+  const failures = {
+    'refused write': () => {
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+    'aborted transaction': () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        this.transaction.abort();
+        return request;
+      };
+    },
+  };
+  for (const [name, fail] of Object.entries(failures)) {
+    test(`a storage failure (${name}) shows a message and the program goes on`, async () => {
+      const page = await newPage();
+      await open(page, server.url + '?clock=2026-06-21T12:03:10');
+      await waitForText(page, 'ESC for Main Menu');
+      await page.evaluate(fail);
+      await switchDaylight(page, 'DAYLIGHT SAVINGS');
+      await page.waitForFunction(() => !document.getElementById('storage').hidden, { timeout: 15000 });
+      const shown = await page.$eval('#storage', (e) => e.textContent);
+      assert.match(shown, /Settings cannot be kept in this browser: .*TELLURA goes on with what it has/);
+      // The program still answers, with the setting it has in memory.
+      await press(page, 's');
+      await waitForText(page, 'STANDARD');
+      assert.deepEqual(page.errors, []);
+      await page.closeAll();
+    });
+  }
+
+  test('a browser without storage shows a message and starts with the shipped settings', async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    const shown = await page.$eval('#storage', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(shown, /Settings cannot be kept in this browser/);
+    await page.closeAll();
+  });
+});
