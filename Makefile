@@ -3,10 +3,13 @@
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev kbd
 BUILD    := build
+# The browser edition's toolchain and the browser its tests drive.
+WEB_PACKAGES := emscripten chromium python3
+WEB_BUILD    := build-web
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test test-unit run run-cga run-tintcard run-leafview seed bench data clean
+.PHONY: all deps build test test-unit test-web web run-web run run-cga run-tintcard run-leafview seed bench data clean
 
 all: build
 
@@ -25,10 +28,32 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Every kind of test the project has; each kind is a target of its own.
-test: test-unit
+test: test-unit test-web
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The browser edition in $(WEB_BUILD)/web/: the font generator runs natively
+# first, then Emscripten compiles everything else.
+web: deps
+	$(call apt-install,$(WEB_PACKAGES))
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp
+
+run-web: web
+	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
+	cd $(WEB_BUILD)/web && python3 -m http.server 8000 --bind 127.0.0.1
+
+# Headless Chromium drives the built page; the headless runner is its reference.
+test-web: web build tests/web/node_modules/.installed
+	cd tests/web && TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
+	  node --test web.test.mjs
+
+tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
+	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq nodejs npm; }
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
+	touch $@
 
 # run/ is the working directory of the programs; data/ seeds it without
 # overwriting what a user already has there (their settings).
@@ -69,4 +94,4 @@ accuracy: build
 	$(BUILD)/tools/tellura-accuracy tools/accuracy/reference.csv
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
