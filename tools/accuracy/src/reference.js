@@ -82,15 +82,15 @@ const publishedInstants = [
 ];
 
 // Throws naming the first instant that is off.
-function checkPublishedInstants() {
-  for (const p of publishedInstants) {
+function checkPublishedInstants(instants = publishedInstants) {
+  for (const p of instants) {
     const expected = new Date(p.at).getTime();
     const found = p.find();
     const offMinutes = (found.date.getTime() - expected) / 60000;
     if (!(Math.abs(offMinutes) <= 1)) throw new Error(`${p.what}: found ${found.date.toISOString()}, published ${p.at}`);
     if (!p.holds(found)) throw new Error(`${p.what}: the reference's own values disagree at ${found.date.toISOString()}`);
   }
-  return publishedInstants.map((p) => p.what);
+  return instants.map((p) => p.what);
 }
 
-module.exports = { referenceFor, checkPublishedInstants };
+module.exports = { referenceFor, checkPublishedInstants, publishedInstants };
