@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "core/datafile.h"
 #include "core/stop.h"
 
 namespace tellura {
@@ -21,16 +23,15 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the image; on failure says why in `why` and returns false.
 bool readImage(const std::string& path, MemoryImage& image, std::string& why) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return false;
-    }
-    std::uint8_t header[headerBytes];
-    if (std::fread(header, 1, headerBytes, file.get()) != headerBytes) {
+    // The header's length counts; a trailing end-of-file mark or other
+    // bytes beyond it are not part of the image, so more is never read.
+    const std::optional<std::string> file = tryReadDataFile(path, headerBytes + 0xFFFF, Oversize::KeepStart, &why);
+    if (!file) return false;
+    if (file->size() < headerBytes) {
         why = "it is shorter than the 7-byte header of a memory image";
         return false;
     }
+    const auto* header = reinterpret_cast<const std::uint8_t*>(file->data());
     if (header[0] != imageMark) {
         why = "it is not a memory image (its first byte is not FDh)";
         return false;
@@ -38,17 +39,15 @@ bool readImage(const std::string& path, MemoryImage& image, std::string& why) {
     auto word = [&](int at) {
         return static_cast<std::uint16_t>(header[at] | (header[at + 1] << 8));
     };
+    const std::size_t length = word(5);
+    if (file->size() - headerBytes < length) {
+        why = "it is truncated: the header announces " + std::to_string(length) + " bytes";
+        return false;
+    }
     MemoryImage read;
     read.segment = word(1);
     read.offset = word(3);
-    read.bytes.resize(word(5));
-    // The header's length counts; a trailing end-of-file mark or other
-    // bytes beyond it are not part of the image.
-    if (std::fread(read.bytes.data(), 1, read.bytes.size(), file.get()) != read.bytes.size()) {
-        why = "it is truncated: the header announces " + std::to_string(read.bytes.size()) +
-              " bytes";
-        return false;
-    }
+    read.bytes.assign(header + headerBytes, header + headerBytes + length);
     image = std::move(read);
     return true;
 }
@@ -63,17 +62,16 @@ bool tryReadMemoryImage(const std::string& path, MemoryImage& image) {
 MemoryImage readMemoryImage(const std::string& path) {
     MemoryImage image;
     std::string why;
-    if (!readImage(path, image, why))
-        fatalStop(path + ": the image file cannot be read: " + why +
-                  ". The installation's data files belong in the working directory; restore "
-                  "this one from the installation and start again.");
+    if (!readImage(path, image, why)) damagedFileStop(path, why);
     return image;
 }
 
 void writeMemoryImage(const std::string& path, const MemoryImage& image) {
     if (image.bytes.size() > 0xFFFF)
-        fatalStop(path + ": an image of " + std::to_string(image.bytes.size()) +
-                  " bytes does not fit a memory image file (at most 65535).");
+        fatalStop(fileStopText(path,
+                               "an image of " + std::to_string(image.bytes.size()) +
+                                   " bytes does not fit a memory image file (at most 65535)",
+                               "This is a fault of the program; please report it."));
     const auto length = static_cast<std::uint16_t>(image.bytes.size());
     const std::uint8_t header[headerBytes] = {
         imageMark,
@@ -93,10 +91,10 @@ void writeMemoryImage(const std::string& path, const MemoryImage& image) {
         error = errno;
     }
     if (!ok)
-        fatalStop(path + ": the image file cannot be written (" +
-                  std::strerror(error ? error : EIO) +
-                  "). Free some disk space or make the working directory writable, then start "
-                  "the program again.");
+        fatalStop(fileStopText(path,
+                               std::string("the image file cannot be written (") +
+                                   std::strerror(error ? error : EIO) + ")",
+                               saveAdvice));
 }
 
 }  // namespace tellura

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "core/numbertext.h"
+
 namespace tellura {
 
 namespace {
@@ -210,6 +212,15 @@ std::string plainNumber(int value) {
 }
 
 std::string fileNumber(float value) { return signedForm(value, 7, 'E'); }
-std::string fileNumber(double value) { return signedForm(value, 16, 'D'); }
+std::string fileNumber(double value) {
+    // Rounded to 16 digits, a value within a few units of the largest double
+    // would read back as beyond it; it is stored rounded towards zero.
+    std::string form = signedForm(value, 16, 'D');
+    while (std::isfinite(value) && !parseDecimal(form)) {
+        value = std::nextafter(value, 0.0);
+        form = signedForm(value, 16, 'D');
+    }
+    return form;
+}
 
 }  // namespace tellura

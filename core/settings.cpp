@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "core/datafile.h"
 #include "core/numbertext.h"
 #include "core/picture.h"
 #include "core/stop.h"
@@ -41,9 +41,8 @@ namespace {
 
 constexpr std::size_t maxCommentLength = 15;
 
-constexpr const char* dataFilesAdvice =
-    " The installation's data files belong in the working directory the program is started "
-    "from; copy them there (or restore this one from the installation) and start again.";
+// No settings file is longer than a few hundred bytes.
+constexpr std::size_t maxFileBytes = 64 * 1024;
 
 // ---------------------------------------------------------------------------
 // Reading: fields separated by commas or line ends.
@@ -126,8 +125,10 @@ public:
         return static_cast<std::int16_t>(value);
     }
 
-    [[noreturn]] void fail(const std::string& what) const {
-        fatalStop(fileName_ + ": the file is damaged: " + what + dataFilesAdvice);
+    // `what` may end in a full stop; the stop message adds its own.
+    [[noreturn]] void fail(std::string what) const {
+        if (!what.empty() && what.back() == '.') what.pop_back();
+        damagedFileStop(fileName_, "the file is damaged: " + what);
     }
 
 private:
@@ -142,15 +143,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string readWholeFile(const char* fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        fatalStop(std::string(fileName) + ": the file cannot be opened (" + std::strerror(errno) +
-                  ")." + dataFilesAdvice);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fatalStop(std::string(fileName) + ": the file cannot be read." + dataFilesAdvice);
-    return text;
-}
+std::string readWholeFile(const char* fileName) { return readDataFile(fileName, maxFileBytes); }
 
 const char* const fieldNames[16] = {
     "field 1 (time zone)",         "field 2 (latitude)",
@@ -267,41 +260,59 @@ HighlightedLocation emptySlot(Edition edition) {
 // ---------------------------------------------------------------------------
 // Writing: a new file beside the old one, renamed over it when complete.
 
-std::string siblingName(const char* fileName) {
-    std::string name = fileName;
-    auto dot = name.rfind('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".NEW";
+// Where a save lands: the file itself or, when it is a symbolic link, the
+// file the link leads to, so that the link stays a link.
+std::filesystem::path saveTarget(const char* fileName) {
+    namespace fs = std::filesystem;
+    fs::path path = fileName;
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
+        fs::path next = fs::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
-[[noreturn]] void writeFailed(const char* fileName, const char* what, int error) {
-    fatalStop(std::string(fileName) + ": the settings could not be saved: " + what + " (" +
-              std::strerror(error) +
-              "). The previous file is unchanged. Free some disk space or make the working "
-              "directory writable, then start the program again.");
+// A file written completely beside its target before any target is replaced.
+struct NewFile {
+    const char* name;                   // as the program knows it, for messages
+    std::filesystem::path target;
+    std::filesystem::path temporary;    // the target's name with .NEW
+};
+
+NewFile newFileFor(const char* fileName) {
+    NewFile file{fileName, saveTarget(fileName), {}};
+    file.temporary = file.target;
+    file.temporary.replace_extension(".NEW");
+    if (file.temporary == file.target) file.temporary += ".NEW";
+    return file;
 }
 
-void replaceFile(const char* fileName, const std::string& content) {
-    const std::string temporary = siblingName(fileName);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) writeFailed(fileName, "a new file cannot be created", errno);
+// Writes the whole content to the new file (replacing a stale one left by
+// a crash); 0 or the error.
+int writeNewFile(const NewFile& file, const std::string& content) {
+    std::FILE* out = std::fopen(file.temporary.c_str(), "wb");
+    if (!out) return errno ? errno : EIO;
     int error = 0;
     errno = 0;
-    if (std::fwrite(content.data(), 1, content.size(), file) != content.size() ||
-        std::fflush(file) != 0)
+    if (std::fwrite(content.data(), 1, content.size(), out) != content.size() || std::fflush(out) != 0)
         error = errno ? errno : EIO;
     // Flushed to the medium before the rename, so a crash leaves either
     // the old file or the whole new one. Devices that cannot sync say EINVAL.
-    if (!error && ::fsync(::fileno(file)) != 0 && errno != EINVAL) error = errno;
-    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
-    if (error) {
-        std::remove(temporary.c_str());
-        writeFailed(fileName, "writing failed", error);
-    }
-    if (std::rename(temporary.c_str(), fileName) != 0) {
-        error = errno;
-        std::remove(temporary.c_str());
-        writeFailed(fileName, "the new file cannot replace the old one", error);
-    }
+    if (!error && ::fsync(::fileno(out)) != 0 && errno != EINVAL) error = errno;
+    if (std::fclose(out) != 0 && !error) error = errno ? errno : EIO;
+    if (error) std::remove(file.temporary.c_str());
+    return error;
+}
+
+[[noreturn]] void saveFailed(const NewFile& failed, const NewFile& settings, const NewFile& places,
+                             const char* what, int error) {
+    fatalStop(fileStopText(failed.name,
+                           std::string("the settings could not be saved: ") + what + " (" +
+                               std::strerror(error) + "); " + settings.name + " and " + places.name +
+                               " still hold the previous settings",
+                           saveAdvice));
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -388,8 +399,33 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
 
 void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places) {
-    replaceFile(settingsFileName(edition), settingsRecord(edition, settings));
-    replaceFile(highlightsFileName(edition), highlightsText(edition, places));
+    // One save: both new files are written completely before either
+    // replaces its old file.
+    const NewFile settingsFile = newFileFor(settingsFileName(edition));
+    const NewFile placesFile = newFileFor(highlightsFileName(edition));
+    if (int error = writeNewFile(settingsFile, settingsRecord(edition, settings)))
+        saveFailed(settingsFile, settingsFile, placesFile, "a new file cannot be written", error);
+    if (int error = writeNewFile(placesFile, highlightsText(edition, places))) {
+        std::remove(settingsFile.temporary.c_str());
+        saveFailed(placesFile, settingsFile, placesFile, "a new file cannot be written", error);
+    }
+    if (std::rename(settingsFile.temporary.c_str(), settingsFile.target.c_str()) != 0) {
+        const int error = errno;
+        std::remove(settingsFile.temporary.c_str());
+        std::remove(placesFile.temporary.c_str());
+        saveFailed(settingsFile, settingsFile, placesFile, "the new file cannot replace the old one", error);
+    }
+    if (std::rename(placesFile.temporary.c_str(), placesFile.target.c_str()) != 0) {
+        const int error = errno;
+        std::remove(placesFile.temporary.c_str());
+        fatalStop(fileStopText(
+            placesFile.name,
+            std::string("the settings were saved only in part: the new places cannot replace the old "
+                        "file (") +
+                std::strerror(error) + "), so " + settingsFile.name + " holds the new settings but " +
+                placesFile.name + " still holds the previous places",
+            saveAdvice));
+    }
 }
 
 }  // namespace tellura

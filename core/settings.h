@@ -66,8 +66,11 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 void loadPresentSettings(Edition edition, PresentSettings& settings,
                          HighlightedLocations& places);
 
-// Writes both files, each through a new file renamed over the old one, so a
-// failed write leaves the old file intact. Stops with FatalStop on failure.
+// Writes both files as one save: both new files (.NEW beside each) are
+// written completely, then each is renamed over its old file, so a failed
+// write leaves both old files intact. A file that is a symbolic link stays
+// one: the file it leads to is replaced. Stops with FatalStop on failure,
+// saying which file holds what.
 void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places);
 

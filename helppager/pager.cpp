@@ -1,10 +1,13 @@
 #include "helppager/pager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/datafile.h"
 #include "core/lineinput.h"
 #include "core/picture.h"
 
@@ -42,19 +45,15 @@ constexpr Footer middlePageFooter = {
 
 // The 18 records of a page, each padded to a full row; records the file
 // does not hold are blank.
-std::string readPage(std::ifstream& file, int page) {
+std::string readPage(const std::string& file, int page) {
     std::string bytes(pageBytes, ' ');
-    file.clear();
-    file.seekg(static_cast<std::streamoff>(page - 1) * pageBytes);
-    if (file) {
-        file.read(bytes.data(), pageBytes);
-        const std::streamsize got = file.gcount();
-        std::memset(bytes.data() + got, ' ', static_cast<std::size_t>(pageBytes - got));
-    }
+    const std::size_t start = static_cast<std::size_t>(page - 1) * pageBytes;
+    if (start < file.size()) bytes.replace(0, std::min<std::size_t>(pageBytes, file.size() - start),
+                                           file, start, pageBytes);
     return bytes;
 }
 
-void drawPage(TextConsole& console, std::ifstream& file, const HelpLayout& layout, int page) {
+void drawPage(TextConsole& console, const std::string& file, const HelpLayout& layout, int page) {
     console.setColour(14, 0);
     console.clear();
     console.writeLine(formatPicture(layout.headerPicture, {std::string_view("HELP - page"),
@@ -75,11 +74,16 @@ void drawPage(TextConsole& console, std::ifstream& file, const HelpLayout& layou
     console.writeLine(footer.actions);
 }
 
-void reportMissing(TextConsole& console, const char* fileName) {
+// A file that is there but cannot be read (a directory, a device) says why.
+void reportMissing(TextConsole& console, const char* fileName, const std::string& why) {
     console.setColour(14, 0);
     console.clear();
     console.locate(6, 20);
-    console.write(std::string("HELP FILE ") + fileName + " NOT FOUND");
+    console.write(std::string("HELP FILE ") + fileName + (why.empty() ? " NOT FOUND" : " CANNOT BE READ"));
+    if (!why.empty()) {
+        console.locate(7, 20);
+        console.write("(" + why + ")");
+    }
     console.locate(8, 20);
     console.write("Press any key to return");
     waitKey(console);
@@ -106,11 +110,16 @@ void runHelpPager(Pc& pc, const char* fileName) {
     console.setMode(DisplayMode::Text25);
     console.setColour(11, 0);
     console.clear();
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        reportMissing(console, fileName);
+    // Records beyond the last page are never shown, so never read.
+    std::string why;
+    const std::optional<std::string> read =
+        tryReadDataFile(fileName, static_cast<std::size_t>(layout.pages) * pageBytes, Oversize::KeepStart, &why);
+    if (!read) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(fileName))) why.clear();
+        reportMissing(console, fileName, why);
         return;
     }
+    const std::string& file = *read;
     int page = 1;
     for (;;) {
         drawPage(console, file, layout, page);

@@ -1,8 +1,10 @@
 // The gazetteer: 25 pages of 17 fixed 62-byte records from "GAZ35.DAT".
-#include <fstream>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/datafile.h"
 #include "core/picture.h"
 #include "screens/screens.h"
 #include "screens/text.h"
@@ -30,9 +32,10 @@ Footer footerOf(int page) {
             "PG DN: Next screen.            END:  Last screen.           Return to TELLURA"};
 }
 
-// Records past the end of a short file show as blank rows; a missing file
-// says so on the first record row and the viewer still pages and leaves.
-void drawPage(Session& session, std::ifstream& file, bool present, int page) {
+// Records past the end of a short file show as blank rows; a file missing
+// or unreadable says so on the first record row and the viewer still pages
+// and leaves.
+void drawPage(Session& session, const std::optional<std::string>& file, const std::string& why, int page) {
     TextConsole& console = session.pc.console;
     console.clear();
     console.setColour(11, 0);
@@ -42,17 +45,14 @@ void drawPage(Session& session, std::ifstream& file, bool present, int page) {
                    static_cast<std::int16_t>(page), "of 25"}));
     console.writeLine("COUNTRY              CITY             DEG   MIN      DEG   MIN");
     console.writeLine("--------------------------------------------------------------");
-    if (!present) {
-        at(console, 4, 1, "(the gazetteer file GAZ35.DAT is not in this directory)");
+    if (!file) {
+        at(console, 4, 1, why.empty() ? "(the gazetteer file GAZ35.DAT is not in this directory)"
+                                      : "(the gazetteer file GAZ35.DAT cannot be read:");
+        if (!why.empty()) at(console, 5, 2, why + ")");
     } else {
         for (int i = 0; i < recordsPerPage; ++i) {
-            const long record = static_cast<long>(page - 1) * recordsPerPage + i;
-            std::string text(recordBytes, '\0');
-            file.clear();
-            file.seekg(record * recordBytes);
-            file.read(text.data(), recordBytes);
-            text.resize(static_cast<std::size_t>(file.gcount()));
-            at(console, 4 + i, 1, text);
+            const std::size_t start = (static_cast<std::size_t>(page - 1) * recordsPerPage + i) * recordBytes;
+            if (start < file->size()) at(console, 4 + i, 1, file->substr(start, recordBytes));
         }
     }
     console.setColour(14, 0);
@@ -67,10 +67,13 @@ void showGazetteer(Session& session) {
     TextConsole& console = session.pc.console;
     textMode80(session);
     console.setColour(11, 0);
-    std::ifstream file("GAZ35.DAT", std::ios::binary);
-    const bool present = file.is_open();
+    // Records beyond the last page are never shown, so never read.
+    std::string why;
+    const std::optional<std::string> file =
+        tryReadDataFile("GAZ35.DAT", std::size_t(pages) * recordsPerPage * recordBytes, Oversize::KeepStart, &why);
+    if (!std::filesystem::exists(std::filesystem::symlink_status("GAZ35.DAT"))) why.clear();
     int page = 1;
-    drawPage(session, file, present, page);
+    drawPage(session, file, why, page);
     for (;;) {
         const std::string key = nextKey(console);
         if (key.size() == 1 && key[0] == key::Escape) return;
@@ -93,7 +96,7 @@ void showGazetteer(Session& session) {
         default:
             continue;
         }
-        drawPage(session, file, present, page);
+        drawPage(session, file, why, page);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/datafile.h"
 #include "core/picture.h"
-#include "core/stop.h"
 #include "screens/text.h"
 #include "vgamap/citylookup.h"
 
@@ -54,7 +54,8 @@ const std::vector<float>& latitudeTable(Tlv35& app) {
     if (!app.latitudes) {
         std::vector<float> numbers = readNumberFile(latitudeFile, -90, 90);
         if (numbers.size() < std::size_t(TableSize))
-            fatalStop(std::string(latitudeFile) + " is short - reinstall it");
+            damagedFileStop(latitudeFile, "the file is damaged: it holds fewer than " +
+                                              std::to_string(TableSize) + " latitudes");
         numbers.resize(TableSize);
         app.latitudes = std::move(numbers);
     }

@@ -1,13 +1,12 @@
 #include "vgamap/outlines.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "core/datafile.h"
 #include "core/numbertext.h"
 #include "core/picture.h"
-#include "core/stop.h"
 
 namespace tellura::vgamap {
 
@@ -20,10 +19,8 @@ bool blankText(const std::string& text) {
 }  // namespace
 
 std::vector<float> readNumberFile(const std::string& fileName, float low, float high) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        fatalStop("cannot open " + fileName +
-                  " - it belongs to the installation; copy it into the current directory");
+    // The installation's outline and lookup files are a few kilobytes.
+    std::istringstream in(readDataFile(fileName, 1024 * 1024));
     std::vector<float> numbers;
     std::string line;
     while (std::getline(in, line)) {
@@ -35,11 +32,12 @@ std::vector<float> readNumberFile(const std::string& fileName, float low, float 
             if (!field.empty() && field.back() == '\r') field.pop_back();
             std::optional<double> value = parseDecimal(field);
             if (!value)
-                fatalStop(fileName + " holds \"" + field.substr(0, 40) +
-                          "\" where a number belongs - reinstall it");
+                damagedFileStop(fileName, "the file is damaged: it holds \"" + field.substr(0, 40) +
+                                              "\" where a number belongs");
             if (!(*value >= low && *value <= high))
-                fatalStop(fileName + " holds " + field.substr(0, 40) + " where the numbers lie within " +
-                          fileNumber(low) + " to " + fileNumber(high) + " - reinstall it");
+                damagedFileStop(fileName, "the file is damaged: it holds " + field.substr(0, 40) +
+                                              " where the numbers lie within " + fileNumber(low) + " to " +
+                                              fileNumber(high));
             numbers.push_back(static_cast<float>(*value));
         }
     }

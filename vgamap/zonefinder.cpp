@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/datafile.h"
 #include "core/picture.h"
-#include "core/stop.h"
 #include "screens/text.h"
 #include "vgamap/overlays.h"
 #include "vgamap/palettes.h"
@@ -39,7 +39,7 @@ int insideFrame(int coordinate, int first, int last) {
 }
 
 [[noreturn]] void endsTooEarly(const char* fileName) {
-    fatalStop(std::string(fileName) + " ends too early - reinstall it");
+    damagedFileStop(fileName, "the file is damaged: it ends too early");
 }
 
 void drawZone(VgaScreen& vga, const OutlineSet& zone) {

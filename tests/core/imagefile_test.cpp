@@ -52,21 +52,26 @@ TEST_F(ImageFiles, LengthComesFromTheHeader) {
 }
 
 TEST_F(ImageFiles, BadFilesAreRefused) {
+    enum Form { Absent, File, Directory, EndlessDevice };
     const struct {
         const char* what;
-        std::string content;   // empty name below: the file is absent
-        bool present;
+        std::string content;
+        Form form;
         const char* phrase;
     } cases[] = {
-        {"missing", "", false, "cannot be opened"},
-        {"empty", "", true, "shorter than the 7-byte header"},
-        {"header cut", header(0xA000, 0, 1).substr(0, 5), true, "shorter than the 7-byte header"},
-        {"not an image", std::string("A") + header(0xA000, 0, 1).substr(1) + "x", true, "not a memory image"},
-        {"truncated", header(0xA000, 0, 38400) + std::string(100, '\0'), true, "truncated"},
+        {"missing", "", Absent, "the file is missing"},
+        {"a directory", "", Directory, "it is a directory"},
+        {"a device reading zeros without end", "", EndlessDevice, "it is a device"},
+        {"empty", "", File, "shorter than the 7-byte header"},
+        {"header cut", header(0xA000, 0, 1).substr(0, 5), File, "shorter than the 7-byte header"},
+        {"not an image", std::string("A") + header(0xA000, 0, 1).substr(1) + "x", File, "not a memory image"},
+        {"truncated", header(0xA000, 0, 38400) + std::string(100, '\0'), File, "truncated"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove("TEMPMAP.BLU");
-        if (c.present) writeFile("TEMPMAP.BLU", c.content);
+        std::filesystem::remove_all("TEMPMAP.BLU");
+        if (c.form == File) writeFile("TEMPMAP.BLU", c.content);
+        if (c.form == Directory) std::filesystem::create_directory("TEMPMAP.BLU");
+        if (c.form == EndlessDevice) std::filesystem::create_symlink("/dev/zero", "TEMPMAP.BLU");
         MemoryImage image;
         image.bytes = {9};
         EXPECT_FALSE(tryReadMemoryImage("TEMPMAP.BLU", image)) << c.what;

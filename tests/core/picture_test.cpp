@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "core/numbertext.h"
 #include "core/picture.h"
 
 namespace tellura {
@@ -117,8 +121,24 @@ TEST(FileNumber, PlainNumberWithoutBlanks) {
         {"double small: exponent keeps its digits", fileNumber(-0.0006944444444444445), "-6.944444444444445D-04"},
         {"double small and short", fileNumber(0.0625), ".0625"},
         {"double zero", fileNumber(0.0), "0"},
+        // Rounded up, these would read back beyond the largest double.
+        {"largest double", fileNumber(DBL_MAX), "1.797693134862315D+308"},
+        {"largest negative double", fileNumber(-DBL_MAX), "-1.797693134862315D+308"},
+        {"largest single", fileNumber(FLT_MAX), "3.402823E+38"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.produced, c.expected) << c.what;
+}
+
+// Whatever the writer produces for a finite value, the reader takes back.
+TEST(FileNumber, ReadsBackNearTheEndsOfTheRange) {
+    for (double value : {DBL_MAX, std::nextafter(DBL_MAX, 0.0), -DBL_MAX, DBL_MIN, 4.9e-324,
+                         1.7976931348623150e308, double(FLT_MAX)}) {
+        bool tooLarge = true;
+        const std::optional<double> back = parseDecimal(fileNumber(value), &tooLarge);
+        ASSERT_TRUE(back.has_value()) << fileNumber(value);
+        EXPECT_FALSE(tooLarge);
+        EXPECT_LE(std::fabs(*back - value), std::fabs(value) * 1e-15) << fileNumber(value);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,8 +256,10 @@ TEST_F(SettingsFiles, DamagedFilesStopClearly) {
         const char* file;       // named in the message
         const char* phrase;     // part of the message
     } cases[] = {
-        {"settings missing", nullptr, "", "", goodPlaces, "TLV35.DAT", "cannot be opened"},
-        {"places missing", "", good, nullptr, "", "HLITEV35.DAT", "cannot be opened"},
+        {"settings missing", nullptr, "", "", goodPlaces, "TLV35.DAT", "is missing"},
+        {"places missing", "", good, nullptr, "", "HLITEV35.DAT", "is missing"},
+        {"settings over 64 KiB", "", good + std::string(64 * 1024, ' '), "", goodPlaces, "TLV35.DAT",
+         "longer than the 65536 bytes"},
         {"empty settings", "", "", "", goodPlaces, "TLV35.DAT", "no settings record"},
         {"only blank lines", "", "\r\n  \r\n", "", goodPlaces, "TLV35.DAT", "no settings record"},
         {"record cut short", "", "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0\r\n", "", goodPlaces,
@@ -453,6 +456,40 @@ TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
     }
 }
 
+// What is not a plain file is refused at once: nothing waits on a pipe or
+// reads a device without end.
+TEST_F(SettingsFiles, OnlyPlainFilesAreRead) {
+    const struct {
+        const char* what;
+        void (*make)(const char* name);
+        const char* phrase;
+    } cases[] = {
+        {"directory", [](const char* name) { std::filesystem::create_directory(name); }, "is a directory"},
+        {"FIFO with no writer", [](const char* name) { ASSERT_EQ(::mkfifo(name, 0600), 0); }, "is a pipe"},
+        {"endless device", [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+         "is a device"},
+        {"link to a directory", [](const char* name) { std::filesystem::create_directory_symlink("/", name); },
+         "is a directory"},
+    };
+    const std::string good = "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n";
+    for (const auto& c : cases) {
+        for (const char* file : {"TLV35.DAT", "HLITEV35.DAT"}) {
+            std::filesystem::remove_all("TLV35.DAT");
+            std::filesystem::remove_all("HLITEV35.DAT");
+            writeFile("TLV35.DAT", good);
+            writeFile("HLITEV35.DAT", "0\r\n");
+            std::filesystem::remove(file);
+            c.make(file);
+            PresentSettings s = shippedSettings();
+            HighlightedLocations p = twoPlaces();
+            const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
+            EXPECT_EQ(stop.rfind(std::string(file) + ": it " + c.phrase, 0), 0u)
+                << c.what << ": " << stop;
+            EXPECT_EQ(p.count, 2) << c.what;
+        }
+    }
+}
+
 // A failed save stops and leaves the previous files whole, with no
 // half-written file left beside them.
 class FailedSave : public WorkDir {
@@ -467,7 +504,9 @@ protected:
     }
     void expectOldFilesIntact(const std::string& stop) {
         EXPECT_NE(stop.find("could not be saved"), std::string::npos) << stop;
-        EXPECT_NE(stop.find("previous file is unchanged"), std::string::npos) << stop;
+        EXPECT_NE(stop.find("TLV35.DAT and HLITEV35.DAT still hold the previous settings"),
+                  std::string::npos)
+            << stop;
         EXPECT_EQ(readFile("TLV35.DAT"), oldSettings_);
         EXPECT_EQ(readFile("HLITEV35.DAT"), oldPlaces_);
     }
@@ -487,12 +526,28 @@ TEST_F(FailedSave, DiskFull) {
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 
-TEST_F(FailedSave, TargetIsADirectory) {
+TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
+    // The settings' new file is written first; the places' fails, and
+    // neither old file is replaced.
+    std::filesystem::create_symlink("/dev/full", "HLITEV35.NEW");
+    const std::string stop = saveNew();
+    EXPECT_EQ(stop.rfind("HLITEV35.DAT: the settings could not be saved", 0), 0u) << stop;
+    expectOldFilesIntact(stop);
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+}
+
+TEST_F(FailedSave, SecondReplacementFailingSaysWhichFileIsNew) {
+    // Both new files are complete before either is renamed; when the second
+    // rename fails the first file already holds the new settings.
     std::filesystem::remove("HLITEV35.DAT");
     std::filesystem::create_directory("HLITEV35.DAT");
     const std::string stop = saveNew();
-    EXPECT_NE(stop.find("HLITEV35.DAT"), std::string::npos) << stop;
-    EXPECT_NE(stop.find("could not be saved"), std::string::npos) << stop;
+    EXPECT_EQ(stop,
+              "HLITEV35.DAT: the settings were saved only in part: the new places cannot replace the "
+              "old file (Is a directory), so TLV35.DAT holds the new settings but HLITEV35.DAT still "
+              "holds the previous places. Free some disk space or make the working directory "
+              "writable, then start the program again.");
+    EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_TRUE(std::filesystem::is_directory("HLITEV35.DAT"));
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
@@ -536,12 +591,45 @@ TEST_F(FailedSave, ReadOnlyDirectory) {
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 
-TEST_F(FailedSave, StaleNewFileIsReplaced) {
-    // A file left by an earlier crash does not block the next save.
+TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
+    // Files left by a kill between writing and renaming: the next start
+    // reads the old files, the next save overwrites the leftovers.
     writeFile("TLV35.NEW", "half a rec");
+    writeFile("HLITEV35.NEW", "3\r\n1,2");
+    PresentSettings s;
+    HighlightedLocations p;
+    loadPresentSettings(Edition::VGA, s, p);
+    EXPECT_EQ(s.timeZone, 7);
+    EXPECT_EQ(p.count, 2);
     EXPECT_EQ(saveNew(), "");
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
+    EXPECT_EQ(readFile("HLITEV35.DAT"), "0\r\n");
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+}
+
+// Files kept elsewhere through symbolic links stay links; what they lead to
+// is replaced, with its new file written beside it.
+TEST_F(SettingsFiles, SaveThroughSymbolicLinks) {
+    namespace fs = std::filesystem;
+    fs::create_directories("keep/deeper");
+    writeFile("keep/deeper/mine.dat", "old");
+    writeFile("keep/places.txt", "old");
+    fs::create_symlink("keep/deeper/mine.dat", "TLV35.DAT");
+    fs::create_symlink("keep/link2", "HLITEV35.DAT");   // a link to a link
+    fs::create_symlink("places.txt", "keep/link2");    // relative to its own folder
+    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("TLV35.DAT")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("HLITEV35.DAT")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("keep/link2")));
+    EXPECT_EQ(readFile("keep/deeper/mine.dat"), settingsRecord(Edition::VGA, shippedSettings()));
+    EXPECT_EQ(readFile("keep/places.txt"), highlightsText(Edition::VGA, twoPlaces()));
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT keep ");
+    EXPECT_FALSE(fs::exists("keep/deeper/mine.NEW"));
+    EXPECT_FALSE(fs::exists("keep/places.NEW"));
+    // A link to a file not yet there makes it.
+    fs::remove("keep/deeper/mine.dat");
+    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
+    EXPECT_EQ(readFile("keep/deeper/mine.dat"), settingsRecord(Edition::VGA, shippedSettings()));
 }
 
 }  // namespace

@@ -187,6 +187,31 @@ TEST_F(Pager, MissingFileIsReportedAndLeft) {
     EXPECT_TRUE(steps.empty());
 }
 
+TEST_F(Pager, UnreadableFileIsReportedAndLeft) {
+    const struct {
+        const char* what;
+        void (*make)();
+        const char* why;
+    } cases[] = {
+        {"directory", [] { std::filesystem::create_directory("HELPC35.DAT"); },
+         "(it is a directory, not a file)"},
+        {"device", [] { std::filesystem::create_symlink("/dev/zero", "HELPC35.DAT"); },
+         "(it is a device, not a file)"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("HELPC35.DAT");
+        c.make();
+        steps.push_back([this, &c] {
+            EXPECT_EQ(row(6), blanks(19) + "HELP FILE HELPC35.DAT CANNOT BE READ") << c.what;
+            EXPECT_EQ(row(7), blanks(19) + c.why) << c.what;
+            EXPECT_EQ(row(8), blanks(19) + "Press any key to return") << c.what;
+            hp.typeText("x");
+        });
+        runHelpPager(hp.pc(), "HELPC35.DAT");
+        EXPECT_TRUE(steps.empty()) << c.what;
+    }
+}
+
 TEST_F(Pager, LeafviewReturnsToTellura) {
     writeFile("HELPV35.DAT", helpFile(180));
     steps.push_back([this] { key(scan::PgDn); });

@@ -340,6 +340,13 @@ TEST_F(GazetteerTest, ShortOrMissingFile) {
     EXPECT_TRUE(runs([&] { showGazetteer(session); }));
     EXPECT_NE(row(4).find("GAZ35.DAT"), std::string::npos) << screen();
     EXPECT_EQ(row(1).substr(68), "Pg 25 of 25");
+
+    // A directory in its place says so instead of showing blank pages.
+    std::filesystem::create_directory("GAZ35.DAT");
+    type("\033");
+    EXPECT_TRUE(runs([&] { showGazetteer(session); }));
+    EXPECT_EQ(row(4), "(the gazetteer file GAZ35.DAT cannot be read:") << screen();
+    EXPECT_EQ(row(5), " it is a directory, not a file)") << screen();
 }
 
 }  // namespace

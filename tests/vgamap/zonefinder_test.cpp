@@ -163,6 +163,16 @@ TEST_F(ZoneFinderTest, MissingOrUnendedFilesStopTheProgram) {
     EXPECT_THROW(zoneBoundaryLines(app), FatalStop) << "no end marker";
     std::filesystem::remove("V35TZDR.DAT");
     EXPECT_THROW(zoneBoundaryLines(app), FatalStop);
+
+    // What is there but no file says what it is.
+    std::filesystem::create_directory("V35TZDR.DAT");
+    try {
+        zoneBoundaryLines(app);
+        ADD_FAILURE() << "a directory was read";
+    } catch (const FatalStop& stop) {
+        EXPECT_EQ(std::string(stop.what()).rfind("V35TZDR.DAT: it is a directory, not a file. ", 0), 0u)
+            << stop.what();
+    }
 }
 
 }  // namespace
