@@ -106,6 +106,17 @@ void quit(Tlv35& app, bool waitForKey) {
 
 namespace tellura {
 
+void quitTlv35AfterCompanion() {
+    PresentSettings settings;
+    HighlightedLocations places;
+    loadPresentSettings(Edition::VGA, settings, places);
+    if (settings.returnTarget != "NONE") {
+        settings.returnTarget = "NONE";
+        savePresentSettings(Edition::VGA, settings, places);
+    }
+    vgamap::removeTemporaryFiles();
+}
+
 Program runTlv35(Pc& pc) {
     vgamap::Tlv35 app(pc);
     vgamap::startUp(app);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cgamap/tlc35.h"
 #include "colourkey/tintcard.h"
@@ -22,6 +24,30 @@ constexpr struct {
     {Program::LEAFVIEW, "LEAFVIEW"},
 };
 
+}  // namespace
+
+std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        if (text.empty()) break;
+        std::size_t cut = text.size();
+        if (cut > width) {
+            // The last blank that leaves the line within the width; a word
+            // longer than the line is cut.
+            const std::size_t blank = text.rfind(' ', width);
+            cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+        }
+        std::string_view line = text.substr(0, cut);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(cut);
+    }
+    return lines;
+}
+
+namespace {
+
 // A window started from the desktop has no terminal: without this the
 // window would just vanish and the user never learn which file is wrong.
 void showStop(TextConsole& console, const std::string& message) {
@@ -33,7 +59,7 @@ void showStop(TextConsole& console, const std::string& message) {
         console.writeLine("TELLURA has stopped:");
         console.newLine();
         console.setColour(7, 0);
-        for (std::size_t at = 0; at < message.size(); at += 78) console.writeLine("  " + message.substr(at, 78));
+        for (const std::string& line : wrapAtBlanks(message, 76)) console.writeLine("  " + line);
         console.newLine();
         console.setColour(14, 0);
         console.write("Press any key to close.");
@@ -69,15 +95,32 @@ const char* programName(Program program) {
 
 int launch(Pc& pc, Program first, StopNotice notice) {
     Program next = first;
-    try {
-        // Each hand-over returns here, so programs never nest.
-        while (next != Program::None) next = runOne(pc, next);
-    } catch (const FatalStop& stop) {
-        std::fprintf(stderr, "%s: %s\n", programName(next), stop.what());
-        if (notice == StopNotice::OnScreenToo) showStop(pc.console, stop.what());
+    auto stopWith = [&](const std::string& message) {
+        std::fprintf(stderr, "%s: %s\n", programName(next), message.c_str());
+        if (notice == StopNotice::OnScreenToo) showStop(pc.console, message);
         return 1;
+    };
+    try {
+        try {
+            // Each hand-over returns here, so programs never nest.
+            while (next != Program::None) next = runOne(pc, next);
+        } catch (const WindowClosed&) {
+            // Closing the window quits. A companion has no quit of its own:
+            // TLV35's is done for it, so the next start opens the live map.
+            if (next == Program::TINTCARD || next == Program::LEAFVIEW) quitTlv35AfterCompanion();
+        }
+    } catch (const FatalStop& stop) {
+        return stopWith(stop.what());
     } catch (const WindowClosed&) {
-        // A program that has no quit clean-up of its own just ends.
+    } catch (const std::exception& fault) {
+        // Not a file the user can mend: nothing else should reach here.
+        return stopWith(std::string("the program met a fault it cannot recover from (") + fault.what() +
+                        "). Start it again; if it happens again, please report it together with the "
+                        "files of the working directory.");
+    } catch (...) {
+        return stopWith(
+            "the program met a fault it cannot recover from. Start it again; if it happens again, "
+            "please report it together with the files of the working directory.");
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // The launcher that starts one of the four programs in place of another.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/pc.h"
 
@@ -15,8 +18,13 @@ enum class StopNotice {
 
 // Runs `first` and every program handed over to, in the same Pc (display
 // mode and palette carry across). Returns the process exit status: 0 after
-// a normal end, 1 after a FatalStop (message already on standard error).
+// a normal end, 1 after a FatalStop or any other exception (message already
+// on standard error).
 int launch(Pc& pc, Program first, StopNotice notice = StopNotice::StandardErrorOnly);
+
+// The lines of a stop message in the window: broken at blanks, each at
+// most `width` characters (a longer word is cut).
+std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width);
 
 Program programFromName(std::string_view name);   // "TLV35" ... or None
 const char* programName(Program program);
