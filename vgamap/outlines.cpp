@@ -50,9 +50,10 @@ std::vector<float> readOutlineFile(const std::string& fileName, float longitudeL
         const float longitude = numbers[i], latitude = numbers[i + 1];
         if ((longitude == LineEnd || longitude == SetEnd) && latitude == longitude) continue;
         if (!(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= longitudeLimit))
-            fatalStop(fileName + " holds the point " + fileNumber(longitude) + "," + fileNumber(latitude) +
-                      ", outside longitudes " + fileNumber(-longitudeLimit) + " to " +
-                      fileNumber(longitudeLimit) + " and latitudes -90 to 90 - reinstall it");
+            damagedFileStop(fileName, "the file is damaged: it holds the point " + fileNumber(longitude) + "," +
+                                          fileNumber(latitude) + ", outside longitudes " +
+                                          fileNumber(-longitudeLimit) + " to " + fileNumber(longitudeLimit) +
+                                          " and latitudes -90 to 90");
     }
     return numbers;
 }

@@ -57,8 +57,8 @@ TEST_F(MapDataFiles, ValuesTheLaxReaderTookAreRefused) {
         {"V35TZDET.DAT", "8888,8888", "8888,88", "the point 8888,88"},
         {"V35TZDET.DAT", "172.5,80", "1e39,80", "holds 1e39 where"},
         {"V35TZDET.DAT", "172.5,80", "1.725D+02,80", ""},
-        {"MSLOOKUP.DAT", "80.0466", "nan", "MSLOOKUP.DAT holds \"nan\" where a number belongs"},
-        {"MSLOOKUP.DAT", "80.0466", "1e39", "MSLOOKUP.DAT holds 1e39 where the numbers lie within -90 to 90"},
+        {"MSLOOKUP.DAT", "80.0466", "nan", "holds \"nan\" where a number belongs"},
+        {"MSLOOKUP.DAT", "80.0466", "1e39", "holds 1e39 where the numbers lie within -90 to 90"},
         {"MSLOOKUP.DAT", "79.9421", "-INF", "holds \"-INF\""},
         {"MSLOOKUP.DAT", "79.9421", "90.01", "holds 90.01 where"},
         {"MSLOOKUP.DAT", "80.0466", "90", ""},
@@ -74,7 +74,8 @@ TEST_F(MapDataFiles, ValuesTheLaxReaderTookAreRefused) {
         }
         EXPECT_EQ(stop.rfind(c.file, 0), 0u) << stop;
         EXPECT_NE(stop.find(c.phrase), std::string::npos) << stop;
-        EXPECT_NE(stop.find("reinstall"), std::string::npos) << stop;
+        EXPECT_NE(stop.find(": the file is damaged: it "), std::string::npos) << stop;
+        EXPECT_NE(stop.find("Copy the installation's file"), std::string::npos) << stop;
     }
 }
 
