@@ -3,18 +3,164 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace tellura::astro {
 
 namespace {
 
-// Clock texts "MM-DD-YYYY" and "HH:MM:SS". A clock whose texts cannot be
-// read counts as the PC's unset clock, 1 January 1980, 0:00.
-struct ClockFields {
-    int month = 1, day = 1, year = 1980, hour = 0, minute = 0;
+constexpr double moonEpochOffset = 2444239.4;   // the Moon is taken 0.1 day after the Sun
+constexpr double referenceNewMoon = 2443192.6511;
+constexpr double synodicMonth = 29.530589;
+// A search for the last day with a sunrise gives up after a year.
+constexpr int comparisonSearchDays = 366;
+
+// The Meeus Sun of an instant as the maps and the almanac read it.
+struct SunOfInstant {
+    float rightAscensionHours = 0;
+    float declinationDegrees = 0;
+    double equationOfTimeMinutes = 0;
 };
 
-ClockFields parseClock(const ClockReading& reading) {
+SunOfInstant sunOfInstant(double julianDate) {
+    SunOfInstant sun;
+    const SunPosition p = sunPositionAt(julianDate);
+    const double t = p.centuries, t2 = p.centuriesSquared, t3 = p.centuriesCubed;
+
+    volatile float obliquityDegrees =
+        static_cast<float>(23.452294 - static_cast<double>(0.0130125f) * t -
+                           static_cast<double>(0.00000164f) * t2 + static_cast<double>(0.000000503f) * t3);
+    const double obliquity = degToRad(obliquityDegrees);
+
+    volatile float trueLongitudeDegrees = static_cast<float>(p.trueLongitude);
+    const float lambda = degToRad(trueLongitudeDegrees);
+    const float sinLambda = std::sin(lambda);
+    const float cosLambda = std::cos(lambda);
+    const float raY = static_cast<float>(std::cos(obliquity) * static_cast<double>(sinLambda));
+    const float rightAscension = fullCircleAngle(raY, cosLambda);
+    sun.rightAscensionHours = radToDeg(rightAscension) / 15.0f;
+
+    const float sd = static_cast<float>(std::sin(obliquity) * static_cast<double>(sinLambda));
+    sun.declinationDegrees = radToDeg(std::atan(sd / std::sqrt(1.0f - sd * sd)));
+
+    const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
+    const double tanHalf = std::tan(obliquity / 2.0);
+    const double y = tanHalf * tanHalf;
+    const double l0 = p.meanLongitudeRadians;
+    const double m = p.meanAnomalyRadians;
+    const double eot = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
+                       4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
+                       0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
+    sun.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
+    return sun;
+}
+
+// Sunrise and sunset of a day as time angles and clock times.
+struct RiseAndSet {
+    float sunriseAngle = 0, sunsetAngle = 0;   // the set angle past the rise one
+    float sunriseHour = 0, sunriseMinute = 0, sunsetHour = 0, sunsetMinute = 0;
+    std::int16_t sunriseHour12 = 12, sunsetHour12 = 12;
+    float daylightPercent = 0;
+};
+
+std::optional<RiseAndSet> riseAndSetOf(const DaySun& day, const Observer& observer) {
+    const RiseSetHourAngle rs = riseSetHourAngle(day, observer.latitudeRadians);
+    if (std::fabs(rs.cosine) > 1.0f) return std::nullopt;
+    RiseAndSet r;
+    r.sunriseAngle = eventTimeAngle(-rs.hourAngle, day, observer) + halfMinuteAngle;
+    const ClockTime rise = angleToClock(r.sunriseAngle);
+    r.sunriseHour = rise.hours;
+    r.sunriseMinute = rise.minutes;
+    r.sunsetAngle = eventTimeAngle(rs.hourAngle, day, observer) + halfMinuteAngle;
+    const ClockTime set = angleToClock(r.sunsetAngle);
+    r.sunsetHour = set.hours;
+    r.sunsetMinute = set.minutes;
+    r.sunsetHour12 = static_cast<std::int16_t>(twelveHour(static_cast<int>(std::floor(r.sunsetHour))));
+    r.sunriseHour12 = static_cast<std::int16_t>(twelveHour(static_cast<int>(std::floor(r.sunriseHour))));
+    if (r.sunsetAngle < r.sunriseAngle) r.sunsetAngle += twoPi;
+    r.daylightPercent = (r.sunsetAngle - r.sunriseAngle) * 100.0f / twoPi;
+    return r;
+}
+
+// Rise and set time angles of the comparison day.
+struct EventAngles {
+    float sunrise = 0, sunset = 0;
+};
+
+// The comparison day: the last day before day d (days since daySunEpoch,
+// single) that had a sunrise, searched back at most a year; none only at
+// the poles.
+std::optional<EventAngles> lastRiseAndSetBefore(float d, const Observer& observer) {
+    for (int back = 1; back <= comparisonSearchDays; ++back) {
+        d = d - 1.0f;
+        const DaySun earlier = computeSunForDay(d);
+        const RiseSetHourAngle ers = riseSetHourAngle(earlier, observer.latitudeRadians);
+        if (std::fabs(ers.cosine) > 1.0f) {
+            // Step over the days that cannot qualify, one subtraction each as
+            // the day-by-day search would, so d keeps its exact value.
+            const int skip = std::min(daysSurelyWithoutSunrise(earlier.declination, observer.latitudeRadians),
+                                      comparisonSearchDays - back);
+            for (int i = 0; i < skip; ++i) d = d - 1.0f;
+            back += skip;
+            continue;
+        }
+        return EventAngles{eventTimeAngle(-ers.hourAngle, earlier, observer) + halfMinuteAngle,
+                           eventTimeAngle(ers.hourAngle, earlier, observer) + halfMinuteAngle};
+    }
+    return std::nullopt;
+}
+
+// The Moon of an instant; its phase against the day Sun, its trend against
+// the Sun of the instant.
+struct MoonOfInstant {
+    float rightAscensionHours = 0;
+    float declinationDegrees = 0;
+    float illuminatedPercent = 0;
+    bool waxing = true;
+    float ageDays = 0;
+};
+
+MoonOfInstant moonOfInstant(double julianDate, float dayEclipticLongitude, float sunRightAscensionHours) {
+    MoonOfInstant m;
+    const float d = static_cast<float>(julianDate - moonEpochOffset);
+    const MoonPosition moon = computeMoon(d);
+    const float lambda = moon.moonEclipticLongitude;
+    const float beta = moon.moonEclipticLatitude;
+    const float sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+    const float sinBeta = std::sin(beta), cosBeta = std::cos(beta);
+    const float sinEps = std::sin(fixedObliquity), cosEps = std::cos(fixedObliquity);
+
+    const float rightAscension =
+        fullCircleAngle(cosBeta * sinLambda * cosEps - sinBeta * sinEps, cosBeta * cosLambda);
+    m.rightAscensionHours = radToDeg(rightAscension) / 15.0f;
+
+    float declination = fullCircleAngle(cosBeta * sinLambda * sinEps + sinBeta * cosEps,
+                                        cosBeta * cosLambda / std::cos(rightAscension));
+    if (declination > pi) declination -= twoPi;
+    m.declinationDegrees = radToDeg(declination);
+
+    m.illuminatedPercent = moonIllumination(lambda, dayEclipticLongitude);
+
+    float h = m.rightAscensionHours - sunRightAscensionHours;
+    if (h > 24.0f) h -= 24.0f;
+    if (h < 0.0f) h += 24.0f;
+    m.waxing = h < 12.0f;
+
+    const double x = (julianDate - referenceNewMoon) / synodicMonth;
+    m.ageDays = static_cast<float>((x - std::floor(x)) * synodicMonth);
+    return m;
+}
+
+}  // namespace
+
+Engine::Engine(Pc& pc) : Engine(pc.clock) {}
+
+Engine::Engine(SystemClock& clock) : clock_(clock) {}
+
+// Clock texts "MM-DD-YYYY" and "HH:MM:SS". A clock whose texts cannot be
+// read counts as the PC's unset clock, 1 January 1980, 0:00.
+Engine::ClockFields Engine::readClock() {
+    const ClockReading reading = clock_.now();
     ClockFields c;
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     const bool dateRead = std::sscanf(reading.date.c_str(), "%2d-%2d-%4d", &month, &day, &year) == 3 &&
@@ -31,67 +177,49 @@ ClockFields parseClock(const ClockReading& reading) {
     return c;
 }
 
-constexpr double moonEpochOffset = 2444239.4;   // the Moon is taken 0.1 day after the Sun
-constexpr double referenceNewMoon = 2443192.6511;
-constexpr double synodicMonth = 29.530589;
-// A search for the last day with a sunrise gives up after a year.
-constexpr int comparisonSearchDays = 366;
+namespace {
 
-
-}  // namespace
-
-Engine::Engine(Pc& pc) : Engine(pc.clock) {}
-
-Engine::Engine(SystemClock& clock)
-    : weekdayNames{"Sunday,", "Monday,", "Tuesday,", "Wednesday,", "Thursday,", "Friday,", "Saturday,"},
-      monthNames{"",     "January", "February",  "March",   "April",    "May",     "June",
-                 "July", "August",  "September", "October", "November", "December"},
-      monthAbbreviations{"", "JAN", "FEB", "MAR", "APR", "May", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"},
-      hourLabels{"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11",
-                 "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"},
-      clock_(clock) {}
-
-void Engine::readCurrentTime(const PresentSettings& settings, ShownDateTime& shown) {
-    const ClockFields c = parseClock(clock_.now());
-    const double day = c.day + c.hour / 24.0 + (c.minute + 0.5) / 1440.0;
-    localJulianDate_ = calendarToJulian(day, static_cast<float>(c.month), static_cast<float>(c.year)) +
-                       settings.clockOffsetDays;
-    shown = splitLocalJulian(localJulianDate_);
-}
-
-double Engine::readClockJulianDate() {
-    const ClockFields c = parseClock(clock_.now());
-    const double day = c.day + c.hour / 24.0 + c.minute / 1440.0;
+// The clock's minute as a local Julian date, from `minuteOffset` of the
+// minute on (0: its start, 0.5: its middle).
+template <typename Fields>
+double clockJulianDate(const Fields& c, double minuteOffset) {
+    const double day = c.day + c.hour / 24.0 + (c.minute + minuteOffset) / 1440.0;
     return calendarToJulian(day, static_cast<float>(c.month), static_cast<float>(c.year));
 }
 
+}  // namespace
+
+void Engine::takeReading(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown) {
+    localJulianDate_ = clockJulianDate(clock, 0.5) + settings.clockOffsetDays;
+    shown = splitLocalJulian(localJulianDate_);
+}
+
+void Engine::readCurrentTime(const PresentSettings& settings, ShownDateTime& shown) {
+    takeReading(settings, readClock(), shown);
+}
+
+double Engine::readClockJulianDate() { return clockJulianDate(readClock(), 0.0); }
+
 double Engine::almanacJulianDate(const PresentSettings& settings) {
     const double x = readClockJulianDate();
-    computeZoneOffset(settings);
-    computeDaylightOffset(settings);
+    setOffsets(settings);
     return x + settings.clockOffsetDays + (zoneOffsetDays_ - daylightOffsetDays_);
 }
 
-void Engine::computeZoneOffset(const PresentSettings& settings) {
-    zoneOffsetDays_ = astro::computeZoneOffset(settings.timeZone, settings.longitude);
-}
-
-void Engine::computeDaylightOffset(const PresentSettings& settings) {
+void Engine::setOffsets(const PresentSettings& settings) {
+    zoneOffsetDays_ = computeZoneOffset(settings.timeZone, settings.longitude);
     daylightOffsetDays_ = static_cast<double>(settings.daylightSaving) / 24.0;
 }
 
-const SunPosition& Engine::computeSunPosition(double julianDate) {
-    sunPosition_ = sunPositionAt(julianDate);
-    ++sunEvaluations_;
-    return sunPosition_;
+void Engine::evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& shown) {
+    evaluateAt(settings, readClock(), shown);
 }
 
-void Engine::evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& shown) {
+void Engine::evaluateAt(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown) {
     SunMoonState& s = state_;
     const Observer observer = observerOf(settings);
-    computeZoneOffset(settings);
-    computeDaylightOffset(settings);
-    readCurrentTime(settings, shown);
+    setOffsets(settings);
+    takeReading(settings, clock, shown);
 
     const float month = shown.month;
     const float year = shown.year;
@@ -101,134 +229,60 @@ void Engine::evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& 
         calendarToJulian(shown.day + shown.hour / 24.0 + static_cast<double>(0.020833334f), month, year);
     s.dayStartJulianDate = s.evaluationJulianDate - 0.5;
 
-    const SunPosition& p = computeSunPosition(s.evaluationJulianDate);
-    const double t = p.centuries, t2 = p.centuriesSquared, t3 = p.centuriesCubed;
-
-    volatile float obliquityDegrees =
-        static_cast<float>(23.452294 - static_cast<double>(0.0130125f) * t -
-                           static_cast<double>(0.00000164f) * t2 + static_cast<double>(0.000000503f) * t3);
-    const double obliquity = degToRad(obliquityDegrees);
-
-    volatile float trueLongitudeDegrees = static_cast<float>(p.trueLongitude);
-    const float lambda = degToRad(trueLongitudeDegrees);
-    const float sinLambda = std::sin(lambda);
-    const float cosLambda = std::cos(lambda);
-    const float raY = static_cast<float>(std::cos(obliquity) * static_cast<double>(sinLambda));
-    const float rightAscension = fullCircleAngle(raY, cosLambda);
-    s.sunRightAscensionHours = radToDeg(rightAscension) / 15.0f;
-
-    const float sd = static_cast<float>(std::sin(obliquity) * static_cast<double>(sinLambda));
-    s.sunDeclinationDegrees = radToDeg(std::atan(sd / std::sqrt(1.0f - sd * sd)));
-
-    {
-        const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
-        const double tanHalf = std::tan(obliquity / 2.0);
-        const double y = tanHalf * tanHalf;
-        const double l0 = p.meanLongitudeRadians;
-        const double m = p.meanAnomalyRadians;
-        const double eot = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
-                           4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
-                           0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
-        s.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
-        s.equationOfTimeHours = s.equationOfTimeMinutes / 60.0;
-    }
+    const SunOfInstant sun = sunOfInstant(s.evaluationJulianDate);
+    s.sunRightAscensionHours = sun.rightAscensionHours;
+    s.sunDeclinationDegrees = sun.declinationDegrees;
+    s.equationOfTimeMinutes = sun.equationOfTimeMinutes;
+    s.equationOfTimeHours = s.equationOfTimeMinutes / 60.0;
 
     // Rise and set use the Sun of local noon of the shown date.
     const double noon = zoneOffsetDays_ - daylightOffsetDays_ + calendarToJulian(shown.day + 0.5, month, year);
-    float d = static_cast<float>(noon - daySunEpoch);
-    s.noRiseSet = 0.0f;
-
+    const float d = static_cast<float>(noon - daySunEpoch);
     const DaySun today = computeSunForDay(d);
     s.dayEclipticLongitude = today.eclipticLongitude;
-    const RiseSetHourAngle rs = riseSetHourAngle(today, observer.latitudeRadians);
-    if (std::fabs(rs.cosine) > 1.0f) {
-        s.noRiseSet = 1.0f;
-    } else {
-        s.sunriseAngle = eventTimeAngle(-rs.hourAngle, today, observer) + halfMinuteAngle;
-        const ClockTime rise = angleToClock(s.sunriseAngle);
-        s.sunriseHour = rise.hours;
-        s.sunriseMinute = rise.minutes;
-        s.sunsetAngle = eventTimeAngle(rs.hourAngle, today, observer) + halfMinuteAngle;
-        const ClockTime set = angleToClock(s.sunsetAngle);
-        s.sunsetHour = set.hours;
-        s.sunsetMinute = set.minutes;
-        auto twelveHour = [](float hour) {
-            auto h = static_cast<std::int16_t>(std::floor(hour));
-            if (h > 12) h = static_cast<std::int16_t>(h - 12);
-            if (h == 0) h = 12;
-            return h;
-        };
-        s.sunsetHour12 = twelveHour(s.sunsetHour);
-        s.sunriseHour12 = twelveHour(s.sunriseHour);
-        if (s.sunsetAngle < s.sunriseAngle) s.sunsetAngle += twoPi;
-        s.daylightPercent = (s.sunsetAngle - s.sunriseAngle) * 100.0f / twoPi;
+    // A day without rise or set keeps the times of the last evaluated day
+    // that had them; noRiseSet says they do not apply.
+    const std::optional<RiseAndSet> riseSet = riseAndSetOf(today, observer);
+    s.noRiseSet = riseSet ? 0.0f : 1.0f;
+    if (riseSet) {
+        s.sunriseAngle = riseSet->sunriseAngle;
+        s.sunsetAngle = riseSet->sunsetAngle;
+        s.sunriseHour = riseSet->sunriseHour;
+        s.sunriseMinute = riseSet->sunriseMinute;
+        s.sunsetHour = riseSet->sunsetHour;
+        s.sunsetMinute = riseSet->sunsetMinute;
+        s.sunriseHour12 = riseSet->sunriseHour12;
+        s.sunsetHour12 = riseSet->sunsetHour12;
+        s.daylightPercent = riseSet->daylightPercent;
     }
 
-    evaluateMoon(s.dayEclipticLongitude);
+    const MoonOfInstant moon = moonOfInstant(s.evaluationJulianDate, s.dayEclipticLongitude, s.sunRightAscensionHours);
+    s.moonRightAscensionHours = moon.rightAscensionHours;
+    s.moonDeclinationDegrees = moon.declinationDegrees;
+    s.moonIlluminatedPercent = moon.illuminatedPercent;
+    s.moonWaxing = moon.waxing;
+    s.moonAgeDays = moon.ageDays;
 
-    // The comparison day: the last day before today that had a sunrise,
-    // searched back at most a year. When there is none (only at the poles)
-    // the comparison takes today's angles, so the changes read zero.
-    s.previousSunriseAngle = s.sunriseAngle;
-    s.previousSunsetAngle = s.sunsetAngle;
-    for (int back = 1; back <= comparisonSearchDays; ++back) {
-        d = d - 1.0f;
-        const DaySun earlier = computeSunForDay(d);
-        const RiseSetHourAngle ers = riseSetHourAngle(earlier, observer.latitudeRadians);
-        if (std::fabs(ers.cosine) > 1.0f) {
-            // Step over the days that cannot qualify, one subtraction each as
-            // the day-by-day search would, so d keeps its exact value.
-            const int skip = std::min(daysSurelyWithoutSunrise(earlier.declination, observer.latitudeRadians),
-                                      comparisonSearchDays - back);
-            for (int i = 0; i < skip; ++i) d = d - 1.0f;
-            back += skip;
-            continue;
-        }
-        s.previousSunriseAngle = eventTimeAngle(-ers.hourAngle, earlier, observer) + halfMinuteAngle;
-        s.previousSunsetAngle = eventTimeAngle(ers.hourAngle, earlier, observer) + halfMinuteAngle;
-        break;
-    }
+    // Without a comparison day the comparison takes today's angles, so the
+    // changes read zero.
+    const EventAngles before =
+        lastRiseAndSetBefore(d, observer).value_or(EventAngles{s.sunriseAngle, s.sunsetAngle});
+    s.previousSunriseAngle = before.sunrise;
+    s.previousSunsetAngle = before.sunset;
 }
 
-void Engine::evaluateMoon(float dayEclipticLongitude) {
-    SunMoonState& s = state_;
-    const float d = static_cast<float>(s.evaluationJulianDate - moonEpochOffset);
-    const MoonPosition moon = computeMoon(d);
-    const float lambda = moon.moonEclipticLongitude;
-    const float beta = moon.moonEclipticLatitude;
-    const float sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-    const float sinBeta = std::sin(beta), cosBeta = std::cos(beta);
-    const float sinEps = std::sin(fixedObliquity), cosEps = std::cos(fixedObliquity);
-
-    const float rightAscension =
-        fullCircleAngle(cosBeta * sinLambda * cosEps - sinBeta * sinEps, cosBeta * cosLambda);
-    s.moonRightAscensionHours = radToDeg(rightAscension) / 15.0f;
-
-    float declination = fullCircleAngle(cosBeta * sinLambda * sinEps + sinBeta * cosEps,
-                                        cosBeta * cosLambda / std::cos(rightAscension));
-    if (declination > pi) declination -= twoPi;
-    s.moonDeclinationDegrees = radToDeg(declination);
-
-    s.moonIlluminatedPercent = moonIllumination(lambda, dayEclipticLongitude);
-
-    float h = s.moonRightAscensionHours - s.sunRightAscensionHours;
-    if (h > 24.0f) h -= 24.0f;
-    if (h < 0.0f) h += 24.0f;
-    const bool waxing = h < 12.0f;
-    s.moonTrendUpper = waxing ? "WAXING" : "WANING";
-    s.moonTrend = waxing ? "waxing" : "waning";
-
-    const double x = (s.evaluationJulianDate - referenceNewMoon) / synodicMonth;
-    s.moonAgeDays = static_cast<float>((x - std::floor(x)) * synodicMonth);
-}
-
-void Engine::computeDistances() {
-    const Distances d =
-        distancesFor(sunPosition_.centuries, sunPosition_.centuriesSquared, sunPosition_.centuriesCubed);
-    state_.moonDistanceMiles = d.moonDistanceMiles;
-    state_.moonDistancePercent = d.moonDistancePercent;
-    state_.sunDistanceMiles = d.sunDistanceMiles;
-    state_.sunDistancePercent = d.sunDistancePercent;
+AlmanacFacts Engine::almanac(const PresentSettings& settings) {
+    const ClockFields clock = readClock();
+    AlmanacFacts facts;
+    evaluateAt(settings, clock, facts.shown);
+    facts.sky = state_;
+    facts.dayOfYear = dayOfYear(facts.shown, localJulianDate_);
+    facts.julianDate =
+        clockJulianDate(clock, 0.0) + settings.clockOffsetDays + (zoneOffsetDays_ - daylightOffsetDays_);
+    facts.weekday = weekdayIndex(facts.julianDate, settings.timeZone, settings.longitude, settings.daylightSaving);
+    facts.season = computeSeason(settings, facts.shown, facts.julianDate);
+    facts.distances = distancesAt(facts.julianDate);
+    return facts;
 }
 
 }  // namespace tellura::astro

@@ -1,13 +1,11 @@
-// The astronomical engine of one program run: the name tables, the offsets
-// and local Julian date of the last clock reading, the Meeus Sun working
-// values with their counter, and SunMoonState, the record the almanac and
-// both maps read. One Engine per program; no globals.
+// The astronomical engine of one program run: the offsets and local Julian
+// date of the last clock reading, and SunMoonState, the record both maps
+// read. The almanac page gets its own value, AlmanacFacts, from one clock
+// reading. One Engine per program; no globals.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "astro/moon.h"
 #include "astro/season.h"
@@ -43,27 +41,25 @@ struct SunMoonState {
     float moonRightAscensionHours = 0;   // 0 to 24
     float moonDeclinationDegrees = 0;    // north positive
     float moonIlluminatedPercent = 0;    // 0 to 100
-    std::string moonTrendUpper = "WAXING";   // "WAXING" or "WANING"
-    std::string moonTrend = "waxing";        // "waxing" or "waning"
+    bool moonWaxing = true;              // the Moon less than 12 h of right ascension east of the Sun
     float moonAgeDays = 0;               // days since the last mean new moon, [0, 29.530589)
-    // Set only by computeDistances
-    double moonDistanceMiles = 0;
-    float moonDistancePercent = 0;       // of 384400 km
-    double sunDistanceMiles = 0;
-    float sunDistancePercent = 0;        // of 149600000 km
+};
+
+// Everything the almanac page prints, from one reading of the clock.
+struct AlmanacFacts {
+    ShownDateTime shown;        // the local date and time of the reading
+    std::int16_t dayOfYear = 1;
+    double julianDate = 0;      // UT of the exact clock minute plus the clock offset
+    int weekday = 0;            // of the local date, 0 = Sunday
+    SeasonInfo season;
+    SunMoonState sky;           // the map evaluation of the same reading
+    Distances distances;        // at julianDate
 };
 
 class Engine {
 public:
     explicit Engine(Pc& pc);
     explicit Engine(SystemClock& clock);
-
-    // Name tables. monthNames and monthAbbreviations are indexed 1..12
-    // (entry 0 is empty); the fifth abbreviation is "May" in mixed case.
-    const std::array<std::string_view, 7> weekdayNames;
-    const std::array<std::string_view, 13> monthNames;
-    const std::array<std::string_view, 13> monthAbbreviations;
-    const std::array<std::string_view, 24> hourLabels;
 
     // Reads the computer's clock, adds the clock offset and fills `shown`
     // and localJulianDate(). The instant is the middle of the clock minute.
@@ -75,44 +71,34 @@ public:
     // offset; also sets zoneOffsetDays and daylightOffsetDays.
     double almanacJulianDate(const PresentSettings& settings);
 
-    // Sets zoneOffsetDays() from the settings' zone and longitude.
-    void computeZoneOffset(const PresentSettings& settings);
-    // Sets daylightOffsetDays() = daylightSaving / 24.
-    void computeDaylightOffset(const PresentSettings& settings);
-
+    // Of the last clock reading: the local Julian date (with the half
+    // minute and the clock offset), and the zone and daylight offsets.
     double localJulianDate() const { return localJulianDate_; }
     double zoneOffsetDays() const { return zoneOffsetDays_; }
     double daylightOffsetDays() const { return daylightOffsetDays_; }
 
-    // Meeus Sun of the instant; keeps it as sunPosition() and adds 1 to
-    // sunEvaluations().
-    const SunPosition& computeSunPosition(double julianDate);
-    const SunPosition& sunPosition() const { return sunPosition_; }
-    std::int16_t sunEvaluations() const { return sunEvaluations_; }
-
-    // Reads the clock and fills every Sun and Moon field of state() except
-    // the four distances. `shown` receives the clock reading.
+    // Reads the clock and fills every field of state(). `shown` receives the
+    // clock reading.
     void evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& shown);
-    // Fills the four distance fields from the last computeSunPosition.
-    void computeDistances();
 
-    // Season for the almanac instant (UT) in the year of `shown`; uses and
-    // leaves changed the Sun working values and their counter.
-    SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
-                             double almanacJulianDate);
-    // The five refined event instants (UT) for `year` (see SeasonEvents).
-    SeasonEvents seasonEvents(float year);
+    // Reads the clock once and evaluates for that reading: state() and the
+    // offsets change as evaluateSunAndMoon changes them.
+    AlmanacFacts almanac(const PresentSettings& settings);
 
     const SunMoonState& state() const { return state_; }
 
 private:
-    double refineSeasonEvent(double meanInstant, float targetLongitude);
-    void evaluateMoon(float dayEclipticLongitude);
+    // The clock texts as numbers.
+    struct ClockFields {
+        int month = 1, day = 1, year = 1980, hour = 0, minute = 0;
+    };
+    ClockFields readClock();
+    void takeReading(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown);
+    void setOffsets(const PresentSettings& settings);
+    void evaluateAt(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown);
 
     SystemClock& clock_;
     SunMoonState state_;
-    SunPosition sunPosition_;
-    std::int16_t sunEvaluations_ = 0;
     double zoneOffsetDays_ = 0;
     double daylightOffsetDays_ = 0;
     double localJulianDate_ = 0;

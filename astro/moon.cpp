@@ -136,4 +136,9 @@ Distances distancesFor(double t, double t2, double t3) {
     return out;
 }
 
+Distances distancesAt(double julianDate) {
+    const SunPosition p = sunPositionAt(julianDate);
+    return distancesFor(p.centuries, p.centuriesSquared, p.centuriesCubed);
+}
+
 }  // namespace tellura::astro

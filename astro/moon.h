@@ -29,8 +29,9 @@ struct Distances {
     float sunDistancePercent = 0;    // of 149600000 km
 };
 
-// From the centuries T, T^2, T^3 of a SunPosition. Pure; the Engine's
-// computeDistances feeds it the last SunPosition and stores the result.
+// From the centuries T, T^2, T^3 of a SunPosition.
 Distances distancesFor(double centuries, double centuriesSquared, double centuriesCubed);
+// At a UT Julian date, by the centuries of its Meeus Sun.
+Distances distancesAt(double julianDate);
 
 }  // namespace tellura::astro

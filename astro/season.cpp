@@ -1,6 +1,8 @@
 #include <cmath>
 
-#include "astro/engine.h"
+#include "astro/season.h"
+#include "astro/sun.h"
+#include "astro/timebase.h"
 
 namespace tellura::astro {
 
@@ -44,35 +46,46 @@ double decemberSolstice(double year) {
     return 1721414.392 + 365.2428898 * year - 0.010965 * y * y - 0.0084885 * y * y * y;
 }
 
-}  // namespace
+struct RefinedEvent {
+    double instant = 0;
+    int sunEvaluations = 0;
+};
 
-double Engine::refineSeasonEvent(double meanInstant, float targetLongitude) {
-    double instant = meanInstant;
-    sunEvaluations_ = 0;
+RefinedEvent refineSeasonEvent(double meanInstant, float targetLongitude) {
+    RefinedEvent event{meanInstant, 0};
     double correction;
     do {
-        const SunPosition& p = computeSunPosition(instant);
+        const SunPosition p = sunPositionAt(event.instant);
+        ++event.sunEvaluations;
         volatile float difference =
             static_cast<float>(static_cast<double>(targetLongitude) - p.apparentLongitude);
         correction = static_cast<double>(58.0f) * static_cast<double>(std::sin(degToRad(difference)));
-        instant += correction;
-    } while (std::fabs(correction) > 0.1 && sunEvaluations_ < 10);
-    return instant;
+        event.instant += correction;
+    } while (std::fabs(correction) > 0.1 && event.sunEvaluations < 10);
+    return event;
 }
 
-SeasonEvents Engine::seasonEvents(float year) {
+}  // namespace
+
+SeasonEvents seasonEvents(float year) {
     const double y = year;
+    const RefinedEvent refined[5] = {
+        refineSeasonEvent(marchEquinox(y), 0.0f),
+        refineSeasonEvent(juneSolstice(y), 90.0f),
+        refineSeasonEvent(septemberEquinox(y), 180.0f),
+        refineSeasonEvent(decemberSolstice(y), 270.0f),
+        refineSeasonEvent(marchEquinox(y + 1.0), 0.0f),
+    };
     SeasonEvents events;
-    events.instants[0] = refineSeasonEvent(marchEquinox(y), 0.0f);
-    events.instants[1] = refineSeasonEvent(juneSolstice(y), 90.0f);
-    events.instants[2] = refineSeasonEvent(septemberEquinox(y), 180.0f);
-    events.instants[3] = refineSeasonEvent(decemberSolstice(y), 270.0f);
-    events.instants[4] = refineSeasonEvent(marchEquinox(y + 1.0), 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        events.instants[i] = refined[i].instant;
+        events.sunEvaluations[i] = refined[i].sunEvaluations;
+    }
     return events;
 }
 
-SeasonInfo Engine::computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
-                                 double almanacJulianDate) {
+SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
+                         double almanacJulianDate) {
     const SeasonEvents events = seasonEvents(static_cast<float>(shown.year));
     int next = 4;
     for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/settings.h"
+
 namespace tellura::astro {
 
 struct SeasonInfo {
@@ -17,6 +19,14 @@ struct SeasonInfo {
 // of `year`, and the March equinox of year + 1.
 struct SeasonEvents {
     double instants[5] = {};
+    int sunEvaluations[5] = {};   // Sun positions each refinement took, at most ten
 };
+
+// The five refined events of `year`.
+SeasonEvents seasonEvents(float year);
+
+// Season for the almanac instant (UT) in the year of `shown`.
+SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
+                         double almanacJulianDate);
 
 }  // namespace tellura::astro

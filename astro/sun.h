@@ -33,8 +33,7 @@ struct SunPosition {
     double apparentLongitude = 0;    // degrees, not reduced
 };
 
-// Meeus Sun of a Julian date (Universal Time). Pure; the Engine's
-// computeSunPosition also keeps the result and counts the call.
+// Meeus Sun of a Julian date (Universal Time).
 SunPosition sunPositionAt(double julianDate);
 
 // The Sun of one day (all single, radians).

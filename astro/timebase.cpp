@@ -162,4 +162,9 @@ std::int16_t dayOfYear(const ShownDateTime& shown, double localJulianDate) {
     return static_cast<std::int16_t>(std::floor(localJulianDate - dayZero));
 }
 
+int twelveHour(int hour) {
+    if (hour == 0) return 12;
+    return hour > 12 ? hour - 12 : hour;
+}
+
 }  // namespace tellura::astro

@@ -31,6 +31,10 @@ struct ClockTime {
 };
 ClockTime angleToClock(float angle);
 
+// An hour of the 24-hour clock (0..24) on the 12-hour clock: 0 and 12 are 12,
+// 13 is 1.
+int twelveHour(int hour);
+
 // Julian date of a calendar date (Julian calendar before 1582 October 15).
 // day may carry a fraction of a day; years 0..3000.
 double calendarToJulian(double day, float month, float year);

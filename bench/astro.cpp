@@ -64,19 +64,16 @@ void ComputeSeason(benchmark::State& state) {
     engine.readCurrentTime(settings, shown);
     const double instant = engine.almanacJulianDate(settings);
     for (auto _ : state) {
-        SeasonInfo info = engine.computeSeason(settings, shown, instant);
+        SeasonInfo info = computeSeason(settings, shown, instant);
         benchmark::DoNotOptimize(info.daysToNextSeason);
     }
 }
 BENCHMARK(ComputeSeason);
 
 void ComputeDistances(benchmark::State& state) {
-    FixedClock clock;
-    Engine engine(clock);
-    engine.computeSunPosition(2449525.1667);
     for (auto _ : state) {
-        engine.computeDistances();
-        benchmark::DoNotOptimize(engine.state().sunDistanceMiles);
+        const Distances d = distancesAt(2449525.1667);
+        benchmark::DoNotOptimize(d.sunDistanceMiles);
     }
 }
 BENCHMARK(ComputeDistances);

@@ -164,15 +164,15 @@ void writeEquationOfTime(Page& page, double equationOfTimeMinutes) {
     page.end();
 }
 
-void writeDistances(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gaps) {
+void writeDistances(Page& page, const astro::Distances& distances, const AlmanacGaps& gaps) {
     page.label("    &", "DISTANCE TO SUN:          ");
     page.value(formatPicture("#########, &      ###.####&",
-                             {sm.sunDistanceMiles, "miles", sm.sunDistancePercent, "% of mean"}));
+                             {distances.sunDistanceMiles, "miles", distances.sunDistancePercent, "% of mean"}));
     page.end();
     page.gap(gaps.betweenDistances);
     page.label("   &", "DISTANCE TO MOON:            ");
     page.value(formatPicture("#######, &      ###.####&",
-                             {sm.moonDistanceMiles, "miles", sm.moonDistancePercent, "% of mean"}));
+                             {distances.moonDistanceMiles, "miles", distances.moonDistancePercent, "% of mean"}));
     page.end();
 }
 
@@ -184,7 +184,7 @@ void writeMoon(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gap
                                  {29.53f - sm.moonAgeDays, "days until next new moon"}));
     page.gap(gaps.afterAge);
     page.label("      &", "PHASE OF MOON:                        ");
-    page.value(formatPicture("###.#& &", {sm.moonIlluminatedPercent, "%", std::string_view(sm.moonTrend)}));
+    page.value(formatPicture("###.#& &", {sm.moonIlluminatedPercent, "%", sm.moonWaxing ? "waxing" : "waning"}));
     page.end();
 }
 
@@ -192,17 +192,11 @@ void writeMoon(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gap
 
 void drawAlmanac(Session& session) {
     TextConsole& console = session.pc.console;
-    astro::Engine& engine = session.engine;
     const PresentSettings& settings = session.settings;
-    ShownDateTime& shown = session.shown;
-
-    engine.readCurrentTime(settings, shown);
-    const int dayNumber = astro::dayOfYear(shown, engine.localJulianDate());
-    const double julian = engine.almanacJulianDate(settings);
-    const astro::SeasonInfo season = engine.computeSeason(settings, shown, julian);
-    engine.computeSunPosition(julian);
-    engine.computeDistances();
-    const astro::SunMoonState& sm = engine.state();
+    const astro::AlmanacFacts facts = session.engine.almanac(settings);
+    session.shown = facts.shown;
+    const ShownDateTime& shown = facts.shown;
+    const astro::SunMoonState& sm = facts.sky;
 
     if (session.vga()) {
         console.setMode(DisplayMode::Text43);
@@ -218,25 +212,21 @@ void drawAlmanac(Session& session) {
         page.whole(15, formatPicture("                           &", {"- - -   A L M A N A C  - - -"}));
         page.end();
     }
-    const int weekday = astro::weekdayIndex(julian, settings.timeZone, settings.longitude,
-                                            settings.daylightSaving);
     page.whole(15, formatPicture("                    & & ##& ###& ####",
-                                 {engine.weekdayNames[static_cast<std::size_t>(weekday)],
-                                  engine.monthNames[static_cast<std::size_t>(shown.month)], shown.day,
-                                  ", the", static_cast<std::int16_t>(dayNumber), daySuffix(dayNumber),
-                                  shown.year}));
+                                 {weekdayName(facts.weekday), monthName(shown.month), shown.day, ", the",
+                                  facts.dayOfYear, daySuffix(facts.dayOfYear), shown.year}));
     page.gap(gaps.afterDate);
 
     page.label("        &", "JULIAN DATE:                        ");
-    page.value(formatPicture("########.##", {julian}));
+    page.value(formatPicture("########.##", {facts.julianDate}));
     page.end();
     page.gap(gaps.afterJulian);
 
     page.label("             &", "SEASON:                           ");
-    page.value(season.seasonName);
+    page.value(facts.season.seasonName);
     page.end();
     page.whole(14, formatPicture("                         ##.# &",
-                                 {season.daysToNextSeason, std::string_view(season.seasonText)}));
+                                 {facts.season.daysToNextSeason, std::string_view(facts.season.seasonText)}));
     page.gap(gaps.afterSeason);
 
     if (sm.noRiseSet == 1) {
@@ -248,7 +238,7 @@ void drawAlmanac(Session& session) {
     page.gap(gaps.afterDeclination);
     writeEquationOfTime(page, sm.equationOfTimeMinutes);
     page.gap(gaps.afterEquation);
-    writeDistances(page, sm, gaps);
+    writeDistances(page, facts.distances, gaps);
     page.gap(gaps.afterMoonDistance);
     writeMoon(page, sm, gaps);
     page.gap(gaps.afterPhase);

@@ -26,7 +26,6 @@ Go runTextScreens(Session& session, Go start) {
             next = screens::highlightedLocationsMenu(session);
             break;
         case Go::Almanac:
-            session.engine.evaluateSunAndMoon(session.settings, session.shown);
             screens::showAlmanac(session);
             next = Go::MainMenuA;
             break;

@@ -126,7 +126,7 @@ void showSolunarTable(Session& session) {
     console.setColour(14, 0);
     console.writeLine(formatPicture("      & +##&##  & +###&##      & #####",
                                     {"Lat", s.latDegrees, ",", s.latMinutes, "Lon", s.lonDegrees, ",",
-                                     s.lonMinutes, engine.monthNames[nameIndex], year}));
+                                     s.lonMinutes, monthName(static_cast<int>(nameIndex)), year}));
     console.setColour(12, 0);
     console.writeLine(formatPicture("                   &", {"(add one hour for daylight savings time)"}));
     console.setColour(11, 0);

@@ -84,4 +84,17 @@ double leadingNumber(std::string_view text) {
     return std::isfinite(value) ? value : 0;
 }
 
+std::string_view weekdayName(int weekday) {
+    static constexpr std::string_view names[7] = {"Sunday,",   "Monday,", "Tuesday,", "Wednesday,",
+                                                  "Thursday,", "Friday,", "Saturday,"};
+    return names[weekday];
+}
+
+std::string_view monthName(int month) {
+    static constexpr std::string_view names[13] = {"",     "January", "February",  "March",   "April",
+                                                   "May",  "June",    "July",      "August",  "September",
+                                                   "October", "November", "December"};
+    return names[month];
+}
+
 }  // namespace tellura::screens

@@ -36,6 +36,11 @@ std::string upperCase(std::string_view text);
 // infinity of its sign (which every range check then refuses).
 float single(double typed);
 
+// The names the date lines print: "Sunday," for weekday 0 (with its comma),
+// "January" for month 1.
+std::string_view weekdayName(int weekday);
+std::string_view monthName(int month);
+
 // The number at the start of a text, 0 when there is none: optional sign,
 // digits with an optional point, an optional exponent by E or D.
 double leadingNumber(std::string_view text);

@@ -22,8 +22,7 @@ std::optional<MapExit> resumeTarget(const PresentSettings& settings) {
 void drawUnshiftedOverlays(Tlv35& app) {
     const PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
-    drawZoneHourLabels(vga, meridianZoneHour(app.session.shown.hour, s.daylightSaving, s.timeZone),
-                       app.engine.hourLabels);
+    drawZoneHourLabels(vga, meridianZoneHour(app.session.shown.hour, s.daylightSaving, s.timeZone));
     if (s.showZoneLines == 1) {
         drawOutlineLines(vga, zoneBoundaryLines(app), ZoneLineColour, Dotted);
         drawEquatorAndDateLine(vga);

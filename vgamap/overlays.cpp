@@ -47,7 +47,14 @@ float meridianZoneHour(int hour, float daylightHour, float zoneHours) {
     return h;
 }
 
-std::string zoneHourLabelText(float firstHour, const std::array<std::string_view, 24>& hourLabels) {
+std::string_view hourLabel(int hour) {
+    static constexpr std::string_view labels[24] = {"00", "01", "02", "03", "04", "05", "06", "07",
+                                                    "08", "09", "10", "11", "12", "13", "14", "15",
+                                                    "16", "17", "18", "19", "20", "21", "22", "23"};
+    return labels[hour];
+}
+
+std::string zoneHourLabelText(float firstHour) {
     std::string text = " ";
     text += char('0' + (wrapHour(firstHour) % 10 + 10) % 10);
     text += ' ';
@@ -55,16 +62,15 @@ std::string zoneHourLabelText(float firstHour, const std::array<std::string_view
         float h = firstHour + float(i);
         if (h > 23) h -= 24;
         int index = wrapHour(h) % 24;
-        text += hourLabels[index];
+        text += hourLabel(index);
         text += ' ';
     }
     text += char('0' + int(std::floor(firstHour / 10.0f)));
     return text;
 }
 
-void drawZoneHourLabels(VgaScreen& vga, float firstHour,
-                        const std::array<std::string_view, 24>& hourLabels) {
-    vga.textAt(3, 8, zoneHourLabelText(firstHour, hourLabels), HourLabelColour);
+void drawZoneHourLabels(VgaScreen& vga, float firstHour) {
+    vga.textAt(3, 8, zoneHourLabelText(firstHour), HourLabelColour);
 }
 
 void drawOutlineLines(VgaScreen& vga, const OutlineSet& lines, int colour, std::uint16_t style) {

@@ -21,12 +21,13 @@ inline constexpr std::uint16_t Dotted = 0x2222, Dashed = 0xAAAA;
 
 // The 73 characters written at row 3 from column 8: each zone's standard
 // hour over it, the 180 meridian's label split between the two ends.
-std::string zoneHourLabelText(float firstHour, const std::array<std::string_view, 24>& hourLabels);
+std::string zoneHourLabelText(float firstHour);
+// "00" to "23".
+std::string_view hourLabel(int hour);
 // Hour of the zone on the 180 meridian: clock hour - daylight - (12 - zone),
 // brought into 0..23.
 float meridianZoneHour(int hour, float daylightHour, float zoneHours);
-void drawZoneHourLabels(VgaScreen& vga, float firstHour,
-                        const std::array<std::string_view, 24>& hourLabels);
+void drawZoneHourLabels(VgaScreen& vga, float firstHour);
 
 void drawOutlineLines(VgaScreen& vga, const OutlineSet& lines, int colour, std::uint16_t style);
 void drawEquatorAndDateLine(VgaScreen& vga);

@@ -16,15 +16,15 @@ void write(VgaScreen& vga, int row, int column, std::string_view text, int colou
     vga.textAt(row, column, text, colour);
 }
 
-std::string dateText(const astro::Engine& engine, double julianDate) {
+std::string dateText(double julianDate) {
     astro::CalendarDate date = astro::julianToCalendar(julianDate);
-    return formatPicture("& ##", {engine.monthAbbreviations[date.month], date.day});
+    return formatPicture("& ##", {monthAbbreviation(date.month), date.day});
 }
 
 void drawDates(VgaScreen& vga, const astro::Engine& engine) {
     double dayStart = engine.state().dayStartJulianDate;
-    write(vga, 1, 1, dateText(engine, dayStart), ValueColour);
-    write(vga, 2, 1, dateText(engine, dayStart + 1), ValueColour);
+    write(vga, 1, 1, dateText(dayStart), ValueColour);
+    write(vga, 2, 1, dateText(dayStart + 1), ValueColour);
     std::int16_t year = astro::julianToCalendar(dayStart).year;
     write(vga, 3, 1, formatPicture(year < 0 ? "#####" : "####", {year}), ValueColour);
 }
@@ -107,6 +107,12 @@ float greenwichHours(const PresentSettings& settings, const ShownDateTime& shown
     return g;
 }
 
+std::string_view monthAbbreviation(int month) {
+    static constexpr std::string_view names[13] = {"",    "JAN", "FEB", "MAR", "APR", "May", "JUN",
+                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return names[month];
+}
+
 int twelveHour(int hour) {
     if (hour == 0) return 12;
     return hour > 12 ? hour - 12 : hour;
@@ -137,7 +143,7 @@ std::string moonRowText(const astro::SunMoonState& state) {
     if (lit >= 97.5f)
         return formatPicture("##.# &    &", {state.moonAgeDays, day, std::string_view("FULL")});
     return formatPicture("##.# &  ##& &", {state.moonAgeDays, day, lit, std::string_view("%"),
-                                            std::string_view(state.moonTrendUpper)});
+                                            std::string_view(state.moonWaxing ? "WAXING" : "WANING")});
 }
 
 void drawClockFields(VgaScreen& vga, int minute, int seconds) {

@@ -22,6 +22,8 @@ float greenwichHours(const PresentSettings& settings, const ShownDateTime& shown
 
 // Hour 0..23 on a 12-hour dial: 0 shows as 12, 13..23 as 1..11.
 int twelveHour(int hour);
+// "JAN" for month 1; May is written "May".
+std::string_view monthAbbreviation(int month);
 
 // The whole panel (build step 13).
 void drawPanel(VgaScreen& vga, const PanelInputs& in);

@@ -22,9 +22,7 @@ struct SeasonCase {
 // The 1994 events, refined, against the published instants (UT; the
 // formulas give ephemeris time, a minute off in 1994).
 TEST(Seasons, RefinedEventsOf1994) {
-    TestMachine machine;
-    Engine& engine = machine.engine;
-    const SeasonEvents events = engine.seasonEvents(1994);
+    const SeasonEvents events = seasonEvents(1994);
     const double published[5] = {
         calendarToJulian(20 + (20 + 28 / 60.0) / 24, 3, 1994),   // 20 March 20:28
         calendarToJulian(21 + (14 + 48 / 60.0) / 24, 6, 1994),   // 21 June 14:48
@@ -34,8 +32,10 @@ TEST(Seasons, RefinedEventsOf1994) {
     };
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(events.instants[i], published[i], 0.12) << "event " << i;
     // At most ten Sun positions per event.
-    EXPECT_LE(engine.sunEvaluations(), 10);
-    EXPECT_GE(engine.sunEvaluations(), 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_LE(events.sunEvaluations[i], 10) << "event " << i;
+        EXPECT_GE(events.sunEvaluations[i], 1) << "event " << i;
+    }
 }
 
 TEST(Seasons, EitherSideOfTheEvents) {
@@ -54,15 +54,13 @@ TEST(Seasons, EitherSideOfTheEvents) {
         {0, 1, 41.5f, "Summer", "days until beginning of Autumn (autumnal equinox)", 93.0f, 94.5f},  // on it
     };
     for (const SeasonCase& c : cases) {
-        TestMachine machine;
-        Engine& engine = machine.engine;
-        const double event = engine.seasonEvents(1994).instants[c.event];
+        const double event = seasonEvents(1994).instants[c.event];
         const double instant = event + c.minutesFromEvent / 1440.0;
         PresentSettings settings;
         settings.latitude = c.latitude;
         ShownDateTime shown;
         shown.year = 1994;
-        const SeasonInfo info = engine.computeSeason(settings, shown, instant);
+        const SeasonInfo info = computeSeason(settings, shown, instant);
         const std::string where = "event " + std::to_string(c.event) + " minutes " +
                                   std::to_string(c.minutesFromEvent) + " lat " + std::to_string(c.latitude);
         EXPECT_EQ(info.seasonName, c.name) << where;
@@ -84,7 +82,7 @@ TEST(Seasons, NewYearsEveLooksToNextMarch) {
     ShownDateTime shown;
     engine.readCurrentTime(settings, shown);
     const double instant = engine.almanacJulianDate(settings);
-    const SeasonInfo info = engine.computeSeason(settings, shown, instant);
+    const SeasonInfo info = computeSeason(settings, shown, instant);
     EXPECT_EQ(info.seasonName, "Winter");
     EXPECT_EQ(info.seasonText, "days until beginning of Spring (vernal equinox)");
     EXPECT_NEAR(info.daysToNextSeason, 79.4, 0.3);
@@ -96,7 +94,7 @@ TEST(Seasons, ClevelandMidsummerAlmanac) {
     PresentSettings settings = testing::cleveland();
     ShownDateTime shown;
     engine.readCurrentTime(settings, shown);
-    const SeasonInfo info = engine.computeSeason(settings, shown, engine.almanacJulianDate(settings));
+    const SeasonInfo info = computeSeason(settings, shown, engine.almanacJulianDate(settings));
     EXPECT_EQ(info.seasonName, "Summer");
     EXPECT_NEAR(info.daysToNextSeason, 93.4, 0.2);
 }

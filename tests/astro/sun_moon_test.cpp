@@ -46,8 +46,7 @@ TEST(EvaluateSunAndMoon, ClevelandMidsummerReference) {
     EXPECT_EQ(s.sunsetMinute, 4);
     EXPECT_EQ(s.sunsetHour12, 9);
     EXPECT_EQ(s.sunriseHour12, 5);
-    EXPECT_EQ(s.moonTrend, "waxing");
-    EXPECT_EQ(s.moonTrendUpper, "WAXING");
+    EXPECT_TRUE(s.moonWaxing);
 
     // Middle of the hour, 16:30 UT; the display day starts half a day before.
     EXPECT_NEAR(s.evaluationJulianDate, 2449525.0 + 4.5 / 24, 1e-6);
@@ -310,7 +309,7 @@ TEST(EvaluateSunAndMoon, MoonPhaseAtKnownNewAndFullMoons) {
         EXPECT_GE(s.moonIlluminatedPercent, c.minPercent) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_LE(s.moonIlluminatedPercent, c.maxPercent) << c.year << "-" << c.month << "-" << c.day;
         if (c.trend) {
-            EXPECT_EQ(s.moonTrend, c.trend) << c.year << "-" << c.month << "-" << c.day;
+            EXPECT_EQ(s.moonWaxing ? "waxing" : "waning", std::string(c.trend)) << c.year << "-" << c.month << "-" << c.day;
         }
     }
 }
@@ -326,29 +325,21 @@ TEST(ComputeDistances, SunAtPerihelionAndAphelion) {
         {2449355.5, 0.98329},   // 2 January 1994, perihelion
         {2449538.5, 1.01670},   // 5 July 1994, aphelion
     };
-    TestMachine machine;
-    Engine& engine = machine.engine;
     for (const Case& c : cases) {
-        engine.computeSunPosition(c.julianDate);
-        engine.computeDistances();
+        const Distances d = distancesAt(c.julianDate);
         const double miles = c.astronomicalUnits * 149597870.7 * 0.62137119;
-        EXPECT_NEAR(engine.state().sunDistanceMiles, miles, 25000) << c.julianDate;
-        EXPECT_NEAR(engine.state().sunDistancePercent,
-                    engine.state().sunDistanceMiles / 0.62137119 * 100 / 149600000, 1e-4);
+        EXPECT_NEAR(d.sunDistanceMiles, miles, 25000) << c.julianDate;
+        EXPECT_NEAR(d.sunDistancePercent, d.sunDistanceMiles / 0.62137119 * 100 / 149600000, 1e-4);
     }
 }
 
 TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
-    TestMachine machine;
-    Engine& engine = machine.engine;
     double nearest = 1e9, farthest = 0;
     for (double jd = 2449504.5; jd < 2449504.5 + 30; jd += 0.25) {   // June 1994
-        engine.computeSunPosition(jd);
-        engine.computeDistances();
-        nearest = std::min(nearest, engine.state().moonDistanceMiles);
-        farthest = std::max(farthest, engine.state().moonDistanceMiles);
-        EXPECT_NEAR(engine.state().moonDistancePercent,
-                    engine.state().moonDistanceMiles / 0.62137119 * 100 / 384400, 1e-4);
+        const Distances d = distancesAt(jd);
+        nearest = std::min(nearest, d.moonDistanceMiles);
+        farthest = std::max(farthest, d.moonDistanceMiles);
+        EXPECT_NEAR(d.moonDistancePercent, d.moonDistanceMiles / 0.62137119 * 100 / 384400, 1e-4);
     }
     EXPECT_GT(nearest, 221000);
     EXPECT_LT(nearest, 230000);
@@ -359,10 +350,7 @@ TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
 TEST(ComputeDistances, ClevelandAlmanacFigures) {
     TestMachine machine(1994, 6, 21, 12, 0);
     Engine& engine = machine.engine;
-    const double jd = engine.almanacJulianDate(cleveland());
-    engine.computeSunPosition(jd);
-    engine.computeDistances();
-    const SunMoonState& s = engine.state();
+    const Distances s = engine.almanac(cleveland()).distances;
     EXPECT_EQ(fixed(s.sunDistanceMiles, 0), "94469405");
     EXPECT_EQ(fixed(s.sunDistancePercent, 4), "101.6269");
     EXPECT_EQ(fixed(s.moonDistanceMiles, 0), "225596");

@@ -267,22 +267,5 @@ TEST(AlmanacJulianDate, ExactMinuteInUniversalTime) {
     EXPECT_DOUBLE_EQ(engine.daylightOffsetDays(), 1.0 / 24);
 }
 
-TEST(NameTables, Entries) {
-    TestMachine machine;
-    const Engine& engine = machine.engine;
-    EXPECT_EQ(engine.weekdayNames[0], "Sunday,");
-    EXPECT_EQ(engine.weekdayNames[3], "Wednesday,");
-    EXPECT_EQ(engine.weekdayNames[6], "Saturday,");
-    EXPECT_EQ(engine.monthNames[1], "January");
-    EXPECT_EQ(engine.monthNames[9], "September");
-    EXPECT_EQ(engine.monthNames[12], "December");
-    EXPECT_EQ(engine.monthAbbreviations[4], "APR");
-    EXPECT_EQ(engine.monthAbbreviations[5], "May");
-    EXPECT_EQ(engine.monthAbbreviations[12], "DEC");
-    EXPECT_EQ(engine.hourLabels[0], "00");
-    EXPECT_EQ(engine.hourLabels[9], "09");
-    EXPECT_EQ(engine.hourLabels[23], "23");
-}
-
 }  // namespace
 }  // namespace tellura::astro

@@ -41,11 +41,10 @@ std::string printed(Printed what, Engine& engine, const PresentSettings& setting
     case Printed::SunMiles:
     case Printed::MoonMiles:
     case Printed::MoonPercent: {
-        engine.computeSunPosition(engine.almanacJulianDate(settings));
-        engine.computeDistances();
-        if (what == Printed::SunMiles) std::snprintf(text, sizeof text, "%.0f", s.sunDistanceMiles);
-        if (what == Printed::MoonMiles) std::snprintf(text, sizeof text, "%.0f", s.moonDistanceMiles);
-        if (what == Printed::MoonPercent) std::snprintf(text, sizeof text, "%.4f", s.moonDistancePercent);
+        const Distances d = distancesAt(engine.almanacJulianDate(settings));
+        if (what == Printed::SunMiles) std::snprintf(text, sizeof text, "%.0f", d.sunDistanceMiles);
+        if (what == Printed::MoonMiles) std::snprintf(text, sizeof text, "%.0f", d.moonDistanceMiles);
+        if (what == Printed::MoonPercent) std::snprintf(text, sizeof text, "%.4f", d.moonDistancePercent);
         break;
     }
     case Printed::MonthTableMoon: {

@@ -7,6 +7,7 @@
 #include "core/picture.h"
 #include "fixture.h"
 #include "screens/screens.h"
+#include "screens/text.h"
 
 namespace tellura::testing {
 namespace {
@@ -32,6 +33,15 @@ protected:
         return std::atof(text.substr(begin + 1, end - begin - 1).c_str());
     }
 };
+
+TEST(NameTables, WeekdaysAndMonths) {
+    EXPECT_EQ(screens::weekdayName(0), "Sunday,");
+    EXPECT_EQ(screens::weekdayName(3), "Wednesday,");
+    EXPECT_EQ(screens::weekdayName(6), "Saturday,");
+    EXPECT_EQ(screens::monthName(1), "January");
+    EXPECT_EQ(screens::monthName(9), "September");
+    EXPECT_EQ(screens::monthName(12), "December");
+}
 
 TEST_F(AlmanacTest, ClevelandAtMidsummerNoonWithDaylightSaving) {
     session.settings.daylightSaving = 1;

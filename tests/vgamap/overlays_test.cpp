@@ -37,11 +37,11 @@ TEST_F(OverlayTest, HourLabelsSplitTheMeridianZoneAcrossTheEnds) {
     };
     for (const Case& c : cases) {
         float first = meridianZoneHour(c.hour, c.daylight, c.zone);
-        std::string text = zoneHourLabelText(first, engine.hourLabels);
+        std::string text = zoneHourLabelText(first);
         ASSERT_EQ(text.size(), 73u);
         EXPECT_EQ(text.substr(0, 9), c.start) << c.hour;
         EXPECT_EQ(text.back(), c.last) << c.hour;
-        drawZoneHourLabels(vga(), first, engine.hourLabels);
+        drawZoneHourLabels(vga(), first);
         EXPECT_EQ(cells(3, 8, 9), c.start);
         EXPECT_EQ(char(pc().console.charAt(3, 80)), c.last);
     }

@@ -6,6 +6,7 @@
 #include "astro/timebase.h"
 #include "fixture.h"
 #include "tests/support/settings.h"
+#include "vgamap/overlays.h"
 #include "vgamap/panel.h"
 
 namespace tellura::vgamap {
@@ -148,6 +149,15 @@ TEST_F(PanelTest, ClockFieldsTickWithLeadingZeros) {
     }
 }
 
+TEST(NameTables, MonthAbbreviationsAndHourLabels) {
+    EXPECT_EQ(monthAbbreviation(4), "APR");
+    EXPECT_EQ(monthAbbreviation(5), "May");
+    EXPECT_EQ(monthAbbreviation(12), "DEC");
+    EXPECT_EQ(hourLabel(0), "00");
+    EXPECT_EQ(hourLabel(9), "09");
+    EXPECT_EQ(hourLabel(23), "23");
+}
+
 TEST(PanelRows, MoonPhaseWords) {
     struct Case {
         float lit, age;
@@ -167,7 +177,7 @@ TEST(PanelRows, MoonPhaseWords) {
         astro::SunMoonState state;
         state.moonIlluminatedPercent = c.lit;
         state.moonAgeDays = c.age;
-        state.moonTrendUpper = c.trend;
+        state.moonWaxing = std::strcmp(c.trend, "WAXING") == 0;
         EXPECT_EQ(moonRowText(state), c.text) << c.lit;
     }
 }
