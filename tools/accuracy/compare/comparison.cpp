@@ -220,20 +220,12 @@ AlmanacFigures almanacFigures(const Reference& r) {
     StoppedClock clock(r.year, r.month, r.day);
     astro::Engine engine(clock);
     const PresentSettings settings = settingsOf(r);
-    ShownDateTime shown;
-
-    // The almanac's order: the Sun and Moon of the clock reading, then the
-    // page's own instant, season and distances.
-    engine.evaluateSunAndMoon(settings, shown);
-    engine.readCurrentTime(settings, shown);
-    const double julian = engine.almanacJulianDate(settings);
-    engine.computeSeason(settings, shown, julian);
-    engine.computeSunPosition(julian);
-    engine.computeDistances();
-    const astro::SunMoonState& sm = engine.state();
+    // What the almanac page prints, from one reading of the clock.
+    const astro::AlmanacFacts facts = engine.almanac(settings);
+    const astro::SunMoonState& sm = facts.sky;
 
     AlmanacFigures f;
-    f.julianDateUt = julian;
+    f.julianDateUt = facts.julianDate;
     f.riseAndSet = sm.noRiseSet != 1;
     f.sunriseMinutes = sm.sunriseHour * 60.0 + sm.sunriseMinute;
     f.sunsetMinutes = sm.sunsetHour * 60.0 + sm.sunsetMinute;
@@ -241,8 +233,8 @@ AlmanacFigures almanacFigures(const Reference& r) {
     f.equationOfTimeMinutes = sm.equationOfTimeMinutes;
     f.moonIlluminatedPercent = sm.moonIlluminatedPercent;
     f.moonAgeDays = sm.moonAgeDays;
-    f.sunDistanceKm = sm.sunDistanceMiles * kmPerMile;
-    f.moonDistanceKm = sm.moonDistanceMiles * kmPerMile;
+    f.sunDistanceKm = facts.distances.sunDistanceMiles * kmPerMile;
+    f.moonDistanceKm = facts.distances.moonDistanceMiles * kmPerMile;
     return f;
 }
 
