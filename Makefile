@@ -1,7 +1,8 @@
 # make run / make test work on a fresh Debian machine: missing packages are
 # installed first (with sudo when not root).
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            libbenchmark-dev kbd
+            libbenchmark-dev kbd \
+            dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db
 BUILD    := build
 # The browser edition's toolchain and the browser its tests drive.
 WEB_PACKAGES := emscripten chromium python3
@@ -9,7 +10,7 @@ WEB_BUILD    := build-web
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test test-unit test-web web run-web run run-cga run-tintcard run-leafview seed bench data clean
+.PHONY: all deps build test test-unit test-web web run-web test-install install uninstall deb run run-cga run-tintcard run-leafview seed bench data clean
 
 all: build
 
@@ -28,7 +29,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Every kind of test the project has; each kind is a target of its own.
-test: test-unit test-web
+test: test-unit test-web test-install
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -55,6 +56,24 @@ tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	touch $@
 
+# The installed programs, in a scratch DESTDIR the test makes itself.
+test-install: build
+	$(BUILD)/tests/install/test_install
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
+# last install put there (the users' per-user directories stay).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	while read -r f; do rm -f "$$f"; done < $(BUILD)/install_manifest.txt
+
+# The Debian package, in $(BUILD)/package/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
 # run/ is the working directory of the programs; data/ seeds it without
 # overwriting what a user already has there (their settings).
 seed:
@@ -63,16 +82,16 @@ seed:
 	rm -f run/README
 
 run: build seed
-	cd run && ../$(BUILD)/apps/tlv35
+	$(BUILD)/apps/tlv35 --dir run
 
 run-cga: build seed
-	cd run && ../$(BUILD)/apps/tlc35
+	$(BUILD)/apps/tlc35 --dir run
 
 run-tintcard: build seed
-	cd run && ../$(BUILD)/apps/tintcard
+	$(BUILD)/apps/tintcard --dir run
 
 run-leafview: build seed
-	cd run && ../$(BUILD)/apps/leafview
+	$(BUILD)/apps/leafview --dir run
 
 # Repeated runs, so that the medians the README quotes are steady.
 BENCH_REPETITIONS ?= 9

@@ -1,7 +1,7 @@
-#include "apps/launcher/launcher.h"
+#include "apps/cli/main.h"
 #include "platform/sdl/window.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tellura;
-    return runInWindow([](Pc& pc) { return launch(pc, Program::TINTCARD, StopNotice::OnScreenToo); });
+    return cli::runProgram(Program::TINTCARD, argc, argv, runInWindow);
 }

@@ -128,4 +128,16 @@ Program runTlv35(Pc& pc) {
     }
 }
 
+void runTlv35LiveMap(Pc& pc, int map) {
+    vgamap::Tlv35 app(pc);
+    vgamap::startUp(app);
+    PresentSettings& settings = app.settings();
+    if (map >= 1 && map <= 3 && map != settings.mapNumber) {
+        settings.mapNumber = std::int16_t(map);
+        vgamap::installMap(app, map);
+    }
+    settings.returnTarget = "NONE";
+    vgamap::runMapScreen(app);
+}
+
 }  // namespace tellura

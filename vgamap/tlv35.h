@@ -14,4 +14,10 @@ Program runTlv35(Pc& pc);
 // and no temporary plane files stay behind.
 void quitTlv35AfterCompanion();
 
+// The live map alone, for a picture of it: the start-up, then the map as
+// the program first shows it, with map 1..3 in place of the settings' own
+// (0 keeps theirs) and no menu resumed. It polls like the live map until the
+// platform ends it with WindowClosed, and saves nothing.
+void runTlv35LiveMap(Pc& pc, int map);
+
 }  // namespace tellura

@@ -46,8 +46,6 @@ std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width) 
     return lines;
 }
 
-namespace {
-
 // A window started from the desktop has no terminal: without this the
 // window would just vanish and the user never learn which file is wrong.
 void showStop(TextConsole& console, const std::string& message) {
@@ -68,6 +66,8 @@ void showStop(TextConsole& console, const std::string& message) {
     } catch (const WindowClosed&) {
     }
 }
+
+namespace {
 
 Program runOne(Pc& pc, Program program) {
     switch (program) {

@@ -26,6 +26,9 @@ int launch(Pc& pc, Program first, StopNotice notice = StopNotice::StandardErrorO
 // most `width` characters (a longer word is cut).
 std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width);
 
+// Shows a stop message on the screen until a key, or the window closes.
+void showStop(TextConsole& console, const std::string& message);
+
 Program programFromName(std::string_view name);   // "TLV35" ... or None
 const char* programName(Program program);
 

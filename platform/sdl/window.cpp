@@ -3,13 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
+#include "platform/headless/png.h"
 
 namespace tellura {
 
@@ -126,6 +131,36 @@ private:
         stale_ = true;
     }
 
+    // F12: what the screen shows, as a PNG in the working directory, named
+    // by the computer's local time. The program sees no key; the title bar
+    // says where the picture went.
+    void savePicture() {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "TELLURA-%Y%m%d-%H%M%S.png", &local);
+        const std::string part = std::string(name) + ".part";
+        errno = 0;
+        bool saved = emu::writeScreenPng(part, m_);
+        int error = errno;
+        if (saved && std::rename(part.c_str(), name) != 0) {
+            saved = false;
+            error = errno;
+        }
+        std::string title = "TELLURA";
+        if (saved) {
+            title += std::string(" - saved ") + name;
+            std::fprintf(stderr, "TELLURA: saved %s\n", name);
+        } else {
+            std::remove(part.c_str());
+            const char* why = error ? std::strerror(error) : "the PNG could not be written";
+            title += std::string(" - cannot save ") + name + ": " + why;
+            std::fprintf(stderr, "TELLURA: cannot save %s: %s\n", name, why);
+        }
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+
     void key(const std::string& k) { m_.pushKey(k); }
     void extended(char scan) { m_.pushKey(std::string{'\0', scan}); }
 
@@ -159,6 +194,10 @@ private:
         // A held F11 or Alt+Enter switches once, not at the typematic rate.
         if (k.sym == SDLK_F11 || (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER))) {
             if (!e.repeat) toggleFullscreen();
+            return;
+        }
+        if (k.sym == SDLK_F12) {
+            if (!e.repeat) savePicture();
             return;
         }
         if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {

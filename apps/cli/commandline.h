@@ -1,0 +1,41 @@
+// The command line every program takes: where it works, a picture of the
+// live map instead of a window, help and version.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/pc.h"
+
+namespace tellura::cli {
+
+// Exit statuses of the programs.
+enum Status { Ok = 0, Stopped = 1, UsageError = 2 };
+
+struct Moment {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+struct CommandLine {
+    enum Action { Run, Snapshot, Help, Version } action = Run;
+    std::string dir;              // empty: the per-user directory
+    std::string snapshot;         // FILE.png, as given
+    std::optional<Moment> at;     // the computer's clock for the snapshot
+    int scale = 1;                // 1..8
+    int map = 0;                  // TLV35: 1..3, 0 the settings' own
+};
+
+// Parses argv[1..]; false with a one-line message (no program name, no
+// newline) in `error` for a usage error.
+bool parseCommandLine(Program program, const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+// "YYYY-MM-DDTHH:MM:SS" of a real date, years 0 to 3000.
+bool parseMoment(const std::string& text, Moment& out);
+
+std::string commandName(Program program);    // "tlv35" ...
+bool takesSnapshot(Program program);         // the two editions with a live map
+std::string usageText(Program program);      // the whole --help text
+std::string versionText(Program program);
+
+}  // namespace tellura::cli

@@ -1,0 +1,156 @@
+#include "apps/cli/workdir.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace tellura::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Copies `from` into the new file `to` (which must not exist); the errno of
+// the first failure, 0 when whole.
+int copyFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int failure = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failure = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && failure == 0;) {
+            const ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
+            if (put < 0) {
+                if (errno != EINTR) failure = errno;
+            } else {
+                done += put;
+            }
+        }
+        if (failure) break;
+    }
+    if (failure == 0 && ::fsync(out) != 0) failure = errno;
+    if (::close(out) != 0 && failure == 0) failure = errno;
+    ::close(in);
+    return failure;
+}
+
+// Moves the whole copy to its name unless something took that name in the
+// meantime: the user's file wins.
+int renameIntoPlace(const fs::path& temporary, const fs::path& name) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) {
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a hard link never
+    // replaces either.
+    if (::link(temporary.c_str(), name.c_str()) != 0 && errno != EEXIST) return errno;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+}  // namespace
+
+bool perUserDirectory(fs::path& out, std::string& error) {
+    // Relative values are to be ignored, as the base directory rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        out = fs::path(xdg) / "tellura";
+        return true;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        out = fs::path(home) / ".local" / "share" / "tellura";
+        return true;
+    }
+    error = "no per-user directory: neither XDG_DATA_HOME nor HOME is set to an absolute path "
+            "(set one of them, or name a working directory with --dir DIR)";
+    return false;
+}
+
+fs::path ownExecutable() {
+    std::error_code e;
+    fs::path self = fs::read_symlink("/proc/self/exe", e);
+    return e ? fs::path() : self;
+}
+
+fs::path installedData(const fs::path& executable) {
+    return (executable.parent_path() / ".." / "share" / "tellura").lexically_normal();
+}
+
+bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error) {
+    std::error_code e;
+    if (!fs::is_directory(data, e)) {
+        error = "the installed data is missing: " + data.string() +
+                " is not a folder (reinstall TELLURA, or name a working directory with --dir DIR)";
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(data, e))
+        if (entry.is_regular_file(e)) files.push_back(entry.path().filename());
+    if (e) {
+        error = "cannot read the installed data in " + data.string() + ": " + e.message();
+        return false;
+    }
+    if (files.empty()) {
+        error = "the installed data is missing: " + data.string() + " holds no files (reinstall TELLURA)";
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+
+    const fs::file_status status = fs::status(dir, e);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        error = "cannot use " + dir.string() + " as the per-user directory: something that is not a folder is in its place";
+        return false;
+    }
+    if (!fs::exists(status)) {
+        fs::create_directories(dir, e);
+        if (e) {
+            error = "cannot make the per-user directory " + dir.string() + ": " + e.message();
+            return false;
+        }
+    }
+    for (const fs::path& name : files) {
+        const fs::path target = dir / name;
+        // Anything of that name is the user's, even a dangling link.
+        if (fs::exists(fs::symlink_status(target, e))) continue;
+        std::string hidden = ".";
+        hidden.append(name.string()).append(".new-").append(std::to_string(::getpid()));
+        const fs::path temporary = dir / hidden;
+        ::unlink(temporary.c_str());
+        int failure = copyFile(data / name, temporary);
+        if (failure == 0) failure = renameIntoPlace(temporary, target);
+        if (failure != 0) {
+            ::unlink(temporary.c_str());
+            error = "cannot copy " + name.string() + " from the installed data into " + dir.string() + ": " +
+                    reason(failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tellura::cli

@@ -1,0 +1,26 @@
+// The working directory of an installed program: the per-user directory,
+// made on first start and given each file of the installed data it lacks.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tellura::cli {
+
+// $XDG_DATA_HOME/tellura when that is set to an absolute path, else
+// $HOME/.local/share/tellura; false with a message when neither is set.
+bool perUserDirectory(std::filesystem::path& out, std::string& error);
+
+// The installed data beside an executable: <exe>/../share/tellura.
+std::filesystem::path installedData(const std::filesystem::path& executable);
+// This process's executable.
+std::filesystem::path ownExecutable();
+
+// Makes `dir` (and its parents) when missing and copies in each regular
+// file of `data` that `dir` has no entry of that name for. A file there is
+// never replaced. Each copy goes to a temporary name first and is renamed
+// into place only when whole, so a failed copy leaves nothing behind.
+// false with a message naming the directory or file on failure.
+bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path& data, std::string& error);
+
+}  // namespace tellura::cli

@@ -1,0 +1,129 @@
+// tellura-icongen: the desktop icon, drawn from the elevation map at build
+// time. The map is wrapped round a globe seen from above the Atlantic, the
+// half turned away from a low Sun in the map's night colours, as the live
+// map dims the dark half of the Earth.
+//   tellura-icongen DATA_DIR SIZE OUT.png
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/pc.h"
+#include "vgamap/geometry.h"
+#include "vgamap/mapinstall.h"
+#include "vgamap/palettes.h"
+
+namespace {
+
+using namespace tellura;
+
+constexpr int Map = 1, Brightness = 15;
+constexpr double CentreLatitude = 25, CentreLongitude = 20;   // degrees, west positive
+constexpr int Subsamples = 4;                                  // per side, per pixel
+
+struct Planes {
+    std::array<VgaScreen::Plane, 4> plane{};
+    int attribute(int x, int y) const {
+        const std::size_t byte = std::size_t(y) * 80 + std::size_t(x / 8);
+        const int bit = 7 - x % 8;
+        int a = 0;
+        for (int p = 0; p < 4; ++p) a |= ((plane[p][byte] >> bit) & 1) << p;
+        return a;
+    }
+};
+
+bool writeRgba(const std::string& path, int size, const std::vector<png_byte>& rgba) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < size; ++y) png_write_row(png, rgba.data() + std::size_t(y) * size * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tellura-icongen DATA_DIR SIZE OUT.png\n");
+        return 2;
+    }
+    const std::string data = argv[1];
+    const int size = std::atoi(argv[2]);
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "tellura-icongen: SIZE must be 16 to 1024\n");
+        return 2;
+    }
+    Planes map;
+    for (int p = 0; p < 4; ++p) vgamap::readPlaneImage(data + "/" + vgamap::mapPlaneFileName(Map, p), map.plane[p]);
+    const vgamap::PaletteRow day = vgamap::paletteRow(Map, true, Brightness);
+    const vgamap::PaletteRow night = vgamap::paletteRow(Map, false, Brightness);
+
+    const double rad = M_PI / 180;
+    const double lat0 = CentreLatitude * rad, lon0 = -CentreLongitude * rad;   // east positive here
+    // The Sun low in the upper left of the picture.
+    const double sx = -0.8, sy = 0.45, sz = 0.4;
+    const double radius = size * 0.47, centre = size / 2.0;
+
+    std::vector<png_byte> rgba(std::size_t(size) * size * 4, 0);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            double r = 0, g = 0, b = 0;
+            int inside = 0;
+            for (int sy2 = 0; sy2 < Subsamples; ++sy2) {
+                for (int sx2 = 0; sx2 < Subsamples; ++sx2) {
+                    const double x = (px + (sx2 + 0.5) / Subsamples - centre) / radius;
+                    const double y = (centre - (py + (sy2 + 0.5) / Subsamples)) / radius;
+                    const double rho2 = x * x + y * y;
+                    if (rho2 > 1) continue;
+                    const double z = std::sqrt(1 - rho2);
+                    // Inverse orthographic projection about (lat0, lon0).
+                    const double lat = std::asin(z * std::sin(lat0) + y * std::cos(lat0));
+                    const double lon = lon0 + std::atan2(x, z * std::cos(lat0) - y * std::sin(lat0));
+                    const double latDeg = std::clamp(lat / rad, -70.0, 80.0);
+                    double westDeg = -lon / rad;
+                    westDeg = std::fmod(westDeg + 540.0, 360.0) - 180.0;
+                    const int column = std::clamp(vgamap::columnOfLongitude(float(westDeg)), vgamap::FrameLeft,
+                                                  vgamap::FrameRight);
+                    const int row = std::clamp(vgamap::rowOfLatitude(float(latDeg)), vgamap::FrameTop,
+                                               vgamap::FrameBottom);
+                    const int colour = map.attribute(column, row) & 7;
+                    const bool lit = x * sx + y * sy + z * sz > 0;
+                    const vgamap::Rgb c = (lit ? day : night)[std::size_t(colour)];
+                    r += c.r;
+                    g += c.g;
+                    b += c.b;
+                    ++inside;
+                }
+            }
+            if (inside == 0) continue;
+            png_byte* out = &rgba[(std::size_t(py) * size + px) * 4];
+            // 0..63 components to 0..255, as the DAC's six bits widen.
+            out[0] = png_byte(std::lround(r / inside * 255 / 63));
+            out[1] = png_byte(std::lround(g / inside * 255 / 63));
+            out[2] = png_byte(std::lround(b / inside * 255 / 63));
+            out[3] = png_byte(std::lround(255.0 * inside / (Subsamples * Subsamples)));
+        }
+    }
+    if (!writeRgba(argv[3], size, rgba)) {
+        std::fprintf(stderr, "tellura-icongen: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,772 @@
+// The installed programs: `cmake --install` into a scratch DESTDIR, then
+// what was installed there is run, never the build tree's programs. Covers
+// the installed files, the command line, the per-user directory, snapshots
+// and the Debian package.
+#include <fcntl.h>
+#include <grp.h>
+#include <png.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path sourceDir = TELLURA_SOURCE_DIR;
+const fs::path buildDir = TELLURA_BUILD_DIR;
+const std::string version = TELLURA_VERSION;
+
+// ---------------------------------------------------------------------------
+// Files and folders.
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A fresh folder, removed with everything in it at the end.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "tellura-install-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        path_ = pattern;
+        // Open to every user: one test runs a program as another one.
+        fs::permissions(path_, fs::perms(0755));
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored))
+            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms(0755), ignored);
+        fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// name -> content of every entry of a folder (folders as "<dir>").
+std::map<std::string, std::string> contents(const fs::path& dir) {
+    std::map<std::string, std::string> all;
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(dir, e))
+        all[entry.path().filename().string()] = entry.is_directory() ? "<dir>" : readFile(entry.path());
+    return all;
+}
+
+std::map<std::string, fs::file_time_type> modificationTimes(const fs::path& dir) {
+    std::map<std::string, fs::file_time_type> all;
+    for (const auto& entry : fs::directory_iterator(dir)) all[entry.path().filename().string()] = entry.last_write_time();
+    return all;
+}
+
+std::vector<std::string> names(const std::map<std::string, std::string>& all) {
+    std::vector<std::string> out;
+    for (const auto& [name, content] : all) out.push_back(name);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Running a command.
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+using Environment = std::map<std::string, std::optional<std::string>>;   // nullopt: unset
+
+struct Command {
+    Command(std::vector<std::string> a, Environment e = {}) : args(std::move(a)), env(std::move(e)) {}
+    Command& in(const fs::path& dir) { cwd = dir; return *this; }
+    Command& filesUpTo(long bytes) { fileSizeLimit = bytes; return *this; }
+    Command& asAnotherUser() { asNobody = true; return *this; }
+    Command& feed(const std::string& text) { input = text; return *this; }
+
+    std::vector<std::string> args;
+    Environment env;
+    fs::path cwd;
+    long fileSizeLimit = -1;   // bytes a file may grow to
+    bool asNobody = false;     // drop to user and group 65534 when root
+    std::string input;
+};
+
+Result run(const Command& c) {
+    Scratch io;
+    const fs::path in = io / "in", out = io / "out", err = io / "err";
+    writeFile(in, c.input);
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    // Never a window: the programs under test must not need one.
+    env.erase("DISPLAY");
+    env.erase("WAYLAND_DISPLAY");
+    for (const auto& [name, value] : c.env) {
+        if (value) env[name] = *value;
+        else env.erase(name);
+    }
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char*> argv, envp;
+    for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int i = ::open(in.c_str(), O_RDONLY), o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                  r = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(i, 0);
+        ::dup2(o, 1);
+        ::dup2(r, 2);
+        if (!c.cwd.empty() && ::chdir(c.cwd.c_str()) != 0) ::_exit(126);
+        if (c.fileSizeLimit >= 0) {
+            // A write past the limit then fails with EFBIG instead of killing.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(c.fileSizeLimit), rlim_t(c.fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (c.asNobody && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = readFile(out);
+    result.err = readFile(err);
+    return result;
+}
+
+std::string describe(const Result& r) { return "status " + std::to_string(r.status) + ", stderr: " + r.err; }
+
+// ---------------------------------------------------------------------------
+// PNG pictures.
+
+struct Picture {
+    int width = 0, height = 0;
+    bool alpha = false;
+    std::vector<std::uint8_t> rgb;   // 3 bytes a pixel, alpha dropped
+    std::uint32_t at(int x, int y) const {
+        const std::size_t i = (std::size_t(y) * width + x) * 3;
+        return std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+    }
+};
+
+std::optional<Picture> readPng(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    Picture p;
+    p.width = int(image.width);
+    p.height = int(image.height);
+    p.alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
+    image.format = PNG_FORMAT_RGB;
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return std::nullopt;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// The installation, made once for all tests.
+
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new Scratch;
+        const Result r = run({{"/usr/bin/env", "cmake", "--install", buildDir.string(), "--prefix", "/usr"},
+                              {{"DESTDIR", root_->path().string()}}});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+    static void TearDownTestSuite() {
+        delete root_;
+        root_ = nullptr;
+    }
+
+    static fs::path usr() { return root_->path() / "usr"; }
+    static fs::path data() { return usr() / "share" / "tellura"; }
+    static std::string program(const std::string& name) { return (usr() / "bin" / name).string(); }
+
+    // A program of the installation with the per-user directory under the
+    // test's own scratch folder.
+    Result start(std::vector<std::string> args, Environment env = {}) {
+        if (!env.count("XDG_DATA_HOME")) env["XDG_DATA_HOME"] = xdg().string();
+        return run(Command(std::move(args), std::move(env)));
+    }
+    fs::path xdg() const { return scratch / "xdg"; }
+    fs::path userDir() const { return xdg() / "tellura"; }
+
+    static Scratch* root_;
+    Scratch scratch;
+};
+
+Scratch* Installed::root_ = nullptr;
+
+// The installation data as the source tree has it (data/ less its README).
+std::map<std::string, std::string> shippedData() {
+    auto all = contents(sourceDir / "data");
+    all.erase("README");
+    return all;
+}
+
+const char* const programs[] = {"tlv35", "tlc35", "tintcard", "leafview"};
+const std::string noon = "2024-06-21T12:00:00";
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Installed, EveryFileInItsPlace) {
+    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura-script"}) {
+        const fs::path p = usr() / "bin" / name;
+        ASSERT_TRUE(fs::is_regular_file(p)) << p;
+        EXPECT_NE(fs::status(p).permissions() & fs::perms::others_exec, fs::perms::none) << p;
+        EXPECT_TRUE(fs::is_regular_file(usr() / "share/man/man1" / (std::string(name) + ".1.gz"))) << name;
+    }
+    EXPECT_EQ(contents(data()), shippedData());
+    for (int size : {48, 128, 256}) {
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        const auto icon = readPng(usr() / "share/icons/hicolor" / dir / "apps/org.tellura.Tellura.png");
+        ASSERT_TRUE(icon) << dir;
+        EXPECT_EQ(icon->width, size);
+        EXPECT_EQ(icon->height, size);
+        EXPECT_TRUE(icon->alpha) << "the globe stands on a transparent ground";
+    }
+    EXPECT_TRUE(fs::is_regular_file(usr() / "share/doc/tellura/copyright"));
+    EXPECT_TRUE(fs::is_regular_file(usr() / "share/metainfo/org.tellura.Tellura.metainfo.xml"));
+}
+
+TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
+    for (const char* entry : {"org.tellura.TLV35.desktop", "org.tellura.TLC35.desktop"}) {
+        const fs::path path = usr() / "share/applications" / entry;
+        const Result r = run({{"/usr/bin/desktop-file-validate", path.string()}});
+        EXPECT_EQ(r.status, 0) << entry << ": " << r.out << r.err;
+        EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+        // What it starts and shows is installed.
+        const std::string text = readFile(path);
+        const auto exec = text.find("\nExec="), icon = text.find("\nIcon=");
+        ASSERT_NE(exec, std::string::npos);
+        ASSERT_NE(icon, std::string::npos);
+        const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
+        const std::string iconName = text.substr(icon + 6, text.find('\n', icon + 1) - icon - 6);
+        EXPECT_TRUE(fs::is_regular_file(usr() / "bin" / command)) << command;
+        EXPECT_TRUE(fs::is_regular_file(usr() / "share/icons/hicolor/48x48/apps" / (iconName + ".png"))) << iconName;
+    }
+    const fs::path metainfo = usr() / "share/metainfo/org.tellura.Tellura.metainfo.xml";
+    const Result r = run({{"/usr/bin/appstreamcli", "validate", "--no-net", metainfo.string()}});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(readFile(metainfo).find("version=\"" + version + "\""), std::string::npos);
+}
+
+TEST_F(Installed, ManualPagesRead) {
+    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura-script"}) {
+        const fs::path page = usr() / "share/man/man1" / (std::string(name) + ".1.gz");
+        const Result r = run({{"/usr/bin/man", "--warnings", "-l", page.string()},
+                              {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << name;
+        EXPECT_NE(r.out.find("NAME"), std::string::npos) << name;
+        EXPECT_NE(r.out.find("EXIT STATUS"), std::string::npos) << name;
+        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+        EXPECT_NE(r.out.find("TELLURA " + version), std::string::npos) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Installed, HelpAndVersion) {
+    for (const char* name : programs) {
+        for (const char* help : {"--help", "-h"}) {
+            const Result r = start({program(name), help});
+            EXPECT_EQ(r.status, 0) << name << " " << help;
+            EXPECT_EQ(r.err, "");
+            EXPECT_NE(r.out.find("usage: " + std::string(name) + " [--dir DIR]"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Exit status: 0"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("2 a usage error"), std::string::npos) << r.out;
+        }
+        const Result r = start({program(name), "--version"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string(name) + " (TELLURA) " + version + "\n");
+    }
+    // Only the two editions take pictures, only TLV35 has maps to choose.
+    EXPECT_NE(start({program("tlv35"), "--help"}).out.find("--map 1|2|3"), std::string::npos);
+    EXPECT_NE(start({program("tlc35"), "--help"}).out.find("--snapshot"), std::string::npos);
+    EXPECT_EQ(start({program("tlc35"), "--help"}).out.find("--map"), std::string::npos);
+    EXPECT_EQ(start({program("leafview"), "--help"}).out.find("--snapshot"), std::string::npos);
+    // Help needs no working directory and makes none.
+    EXPECT_FALSE(fs::exists(xdg()));
+}
+
+TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
+    const std::string longText(10000, 'x'), longDigits(10000, '7');
+    const std::string longPath = "/" + std::string(9995, 'd') + ".png";
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        // no such option, arguments, repeats
+        {"tlv35", {"--frobnicate"}, "unknown option '--frobnicate'"},
+        {"tlv35", {"-x"}, "unknown option '-x'"},
+        {"tlv35", {"--" + longText}, "unknown option '--xxxxx"},
+        {"tlc35", {"now"}, "unexpected argument 'now'"},
+        {"tlv35", {"--dir", "a", "--dir", "b"}, "--dir is given twice"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "2", "--scale", "3"}, "--scale is given twice"},
+        {"tlv35", {"--version=1"}, "unknown option '--version'"},
+        // --dir
+        {"tlv35", {"--dir"}, "--dir needs a directory"},
+        {"leafview", {"--dir", ""}, "--dir needs a directory, not an empty text"},
+        {"tintcard", {"--dir="}, "--dir needs a directory, not an empty text"},
+        {"tlv35", {"--dir", "--snapshot", "a.png"}, "--dir needs a directory"},
+        {"tlc35", {"--dir", longText}, "longer than a path may be"},
+        // --snapshot
+        {"tlv35", {"--snapshot"}, "--snapshot needs a file name ending in .png"},
+        {"tlv35", {"--snapshot", "map.jpg"}, "ending in .png, not 'map.jpg'"},
+        {"tlc35", {"--snapshot", ".png"}, "ending in .png"},
+        {"tlc35", {"--snapshot", "pictures/.png"}, "ending in .png"},
+        {"tlv35", {"--snapshot", ""}, "not an empty text"},
+        {"tlv35", {"--snapshot", longPath}, "longer than a path may be"},
+        {"tintcard", {"--snapshot", "a.png"}, "unknown option '--snapshot'"},
+        {"leafview", {"--snapshot", "a.png"}, "unknown option '--snapshot'"},
+        // --at
+        {"tlv35", {"--snapshot", "a.png", "--at"}, "--at needs a time"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "noon"}, "not 'noon'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-02-31T12:00:00"}, "not '2024-02-31T12:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2023-02-29T12:00:00"}, "not '2023-02-29T12:00:00'"},
+        {"tlc35", {"--snapshot", "a.png", "--at", "3001-01-01T00:00:00"}, "not '3001-01-01T00:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T24:00:00"}, "not '2024-06-21T24:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T12:60:00"}, "not '2024-06-21T12:60:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-13-01T12:00:00"}, "not '2024-13-01T12:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-6-21T12:00:00"}, "not '2024-6-21T12:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "-024-06-21T12:00:00"}, "not '-024-06-21T12:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21 12:00:00"}, "not '2024-06-21 12:00:00'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T12:00:00Z"}, "not '2024-06-21T12:00:00Z'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", longText}, "(10000 characters)"},
+        {"tlv35", {"--at", noon}, "--at goes with --snapshot"},
+        {"tintcard", {"--at", noon}, "unknown option '--at'"},
+        // --scale
+        {"tlv35", {"--snapshot", "a.png", "--scale"}, "--scale needs a whole number 1 to 8"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "0"}, "not '0'"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "9"}, "not '9'"},
+        {"tlc35", {"--snapshot", "a.png", "--scale", "-1"}, "--scale needs a whole number"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "2.5"}, "not '2.5'"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "two"}, "not 'two'"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", " 2"}, "not ' 2'"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", "100"}, "not '100'"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", longDigits}, "(10000 characters)"},
+        {"tlc35", {"--scale", "2"}, "--scale goes with --snapshot"},
+        // --map
+        {"tlv35", {"--snapshot", "a.png", "--map"}, "--map needs 1, 2 or 3"},
+        {"tlv35", {"--snapshot", "a.png", "--map", "0"}, "not '0'"},
+        {"tlv35", {"--snapshot", "a.png", "--map", "4"}, "not '4'"},
+        {"tlv35", {"--snapshot", "a.png", "--map", "natural"}, "not 'natural'"},
+        {"tlv35", {"--snapshot", "a.png", "--map", "02"}, "not '02'"},
+        {"tlv35", {"--snapshot", "a.png", "--map=", "1"}, "not an empty text"},
+        {"tlv35", {"--snapshot", "a.png", "--map", longText}, "(10000 characters)"},
+        {"tlv35", {"--map", "2"}, "--map goes with --snapshot"},
+        {"tlc35", {"--snapshot", "a.png", "--map", "1"}, "unknown option '--map'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{program(c.program)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = start(args);
+        std::string what = c.program;
+        for (const auto& a : c.args) what.append(" ").append(a, 0, 30);
+        EXPECT_EQ(r.status, 2) << what << ": " << r.err;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_EQ(r.err.rfind(std::string(c.program) + ": ", 0), 0u) << what << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << ": " << r.err;
+        EXPECT_LT(r.err.size(), 300u) << what << ": a long argument is not repeated whole";
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << what << ": " << r.err;
+    }
+    // Nothing was made or written by any of them.
+    EXPECT_FALSE(fs::exists(xdg()));
+    EXPECT_FALSE(fs::exists("a.png"));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Installed, FirstStartSeedsThePerUserDirectory) {
+    // Parents that do not exist yet are made too.
+    const fs::path deeper = scratch / "new/data/home";
+    const Result r = start({program("tlv35"), "--snapshot", (scratch / "a.png").string(), "--at", noon},
+                           {{"XDG_DATA_HOME", deeper.string()}});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(contents(deeper / "tellura"), shippedData()) << "every installed file, whole, and nothing else";
+    EXPECT_TRUE(fs::is_regular_file(scratch / "a.png"));
+}
+
+TEST_F(Installed, PerUserDirectoryFromTheEnvironment) {
+    const std::string home = (scratch / "home").string();
+    const std::string xdgDir = (scratch / "xdgdata").string();
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    } cases[] = {
+        {xdgDir, xdgDir + "/tellura"},
+        {"", home + "/.local/share/tellura"},
+        {std::nullopt, home + "/.local/share/tellura"},
+        {"relative/data", home + "/.local/share/tellura"},   // relative values do not count
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch / "home");
+        fs::remove_all(xdgDir);
+        fs::create_directories(home);
+        const Result r = start({program("tlc35"), "--snapshot", (scratch / "c.png").string()},
+                               {{"XDG_DATA_HOME", c.xdg}, {"HOME", home}});
+        EXPECT_EQ(r.status, 0) << c.expected << ": " << describe(r);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(c.expected) / "TLC35.DAT")) << c.expected;
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST_F(Installed, NoHomeIsAClearStop) {
+    const Result r = start({program("tlv35"), "--snapshot", (scratch / "a.png").string()},
+                           {{"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: no per-user directory"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("XDG_DATA_HOME nor HOME"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--dir DIR"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(scratch / "a.png"));
+}
+
+// The settings line with its map number (the 14th field) set.
+std::string withMap(const std::string& record, char map) {
+    std::string out = record;
+    std::size_t at = 0;
+    for (int field = 0; field < 13; ++field) at = out.find(',', at) + 1;
+    out[at] = map;
+    return out;
+}
+
+TEST_F(Installed, SettingsSurviveLaterStarts) {
+    ASSERT_EQ(start({program("tlv35"), "--snapshot", (scratch / "first.png").string(), "--at", noon}).status, 0);
+    // The user changes the map through the installed runner; TLV35 saves
+    // its settings as it ends.
+    const Result changed = run(Command({program("tellura-script"), "--dir", userDir().string(), "--clock", noon,
+                                        "--timeout", "60", "TLV35"})
+                                   .feed("key 2\n"));
+    ASSERT_EQ(changed.status, 0) << describe(changed);
+    const std::string settings = readFile(userDir() / "TLV35.DAT");
+    ASSERT_EQ(settings, withMap(readFile(data() / "TLV35.DAT"), '2'));
+
+    // Later starts neither replace the settings nor, for pictures, save any.
+    const auto before = contents(userDir());
+    const auto times = modificationTimes(userDir());
+    const fs::path own = scratch / "own.png", map3 = scratch / "map3.png", map2 = scratch / "map2.png";
+    ASSERT_EQ(start({program("tlv35"), "--snapshot", own.string(), "--at", noon}).status, 0);
+    ASSERT_EQ(start({program("tlv35"), "--snapshot", map3.string(), "--at", noon, "--map", "3"}).status, 0);
+    ASSERT_EQ(start({program("tlv35"), "--snapshot", map2.string(), "--at", noon, "--map", "2"}).status, 0);
+    EXPECT_EQ(contents(userDir()), before);
+    EXPECT_EQ(modificationTimes(userDir()), times);
+    // The picture without --map shows the user's map 2.
+    const auto a = readPng(own), b = readPng(map2), c = readPng(map3);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->rgb, b->rgb);
+    EXPECT_NE(a->rgb, c->rgb);
+}
+
+TEST_F(Installed, OnlyNewOrMissingDataIsCopied) {
+    // An installation of its own, to add a file to.
+    Scratch other;
+    fs::copy(root_->path(), other.path(), fs::copy_options::recursive);
+    fs::permissions(other.path(), fs::perms(0755));
+    const std::string tlv35 = (other / "usr/bin/tlv35").string();
+    const fs::path picture = scratch / "a.png";
+    ASSERT_EQ(start({tlv35, "--snapshot", picture.string(), "--at", noon}).status, 0);
+
+    const std::string mine = withMap(readFile(userDir() / "TLV35.DAT"), '3');
+    writeFile(userDir() / "TLV35.DAT", mine);
+    writeFile(userDir() / "HLITEV35.DAT", "0\r\n");
+    fs::remove(userDir() / "HELPV35.DAT");
+    const auto times = modificationTimes(userDir());
+    // A later version ships a new file and changes a shipped one.
+    writeFile(other / "usr/share/tellura/NEWTABLE.DAT", "new table\r\n");
+    writeFile(other / "usr/share/tellura/TLV35.DAT", "changed defaults\r\n");
+
+    const Result r = start({tlv35, "--snapshot", picture.string(), "--at", noon});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(readFile(userDir() / "NEWTABLE.DAT"), "new table\r\n");
+    EXPECT_EQ(readFile(userDir() / "HELPV35.DAT"), readFile(data() / "HELPV35.DAT")) << "a missing file comes back";
+    EXPECT_EQ(readFile(userDir() / "TLV35.DAT"), mine) << "the user's settings stay";
+    EXPECT_EQ(readFile(userDir() / "HLITEV35.DAT"), "0\r\n");
+    auto after = modificationTimes(userDir());
+    after.erase("NEWTABLE.DAT");
+    after.erase("HELPV35.DAT");
+    auto untouched = times;
+    EXPECT_EQ(after, untouched) << "no other file was written";
+    EXPECT_EQ(names(contents(userDir())).size(), shippedData().size() + 1) << "no temporary file left";
+}
+
+TEST_F(Installed, PerUserDirectoryThatCannotBeMadeOrFilled) {
+    const fs::path picture = scratch / "a.png";
+    // Something else in its place.
+    fs::create_directories(xdg());
+    writeFile(userDir(), "not a folder");
+    Result r = start({program("tlv35"), "--snapshot", picture.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot use " + userDir().string() + " as the per-user directory"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(userDir()), "not a folder");
+    fs::remove(userDir());
+
+    // A parent the user may not write into (as root the test runs the
+    // program as another user, for whom the bits count).
+    fs::permissions(xdg(), fs::perms(0555));
+    r = run(Command({program("tlv35"), "--snapshot", picture.string()}, {{"XDG_DATA_HOME", xdg().string()}})
+                .asAnotherUser());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot make the per-user directory " + userDir().string() + ": "),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(userDir()));
+
+    // A per-user directory that cannot take the files it lacks.
+    fs::permissions(xdg(), fs::perms(0755));
+    fs::create_directories(userDir());
+    fs::permissions(userDir(), fs::perms(0555));
+    r = run(Command({program("tlc35"), "--snapshot", picture.string()}, {{"XDG_DATA_HOME", xdg().string()}})
+                .asAnotherUser());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlc35: cannot copy "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" from the installed data into " + userDir().string()), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(userDir()));
+    EXPECT_FALSE(fs::exists(picture));
+}
+
+TEST_F(Installed, InstalledDataMissing) {
+    // The program alone, without the share/tellura beside it.
+    fs::create_directories(scratch / "bare/bin");
+    fs::copy_file(program("tlv35"), scratch / "bare/bin/tlv35");
+    const Result r = start({(scratch / "bare/bin/tlv35").string(), "--snapshot", (scratch / "a.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: the installed data is missing: " + (scratch / "bare/share/tellura").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(userDir()));
+}
+
+TEST_F(Installed, ACopyCutShortLeavesNoPartialFile) {
+    // Files may grow to 30000 bytes: the gazetteer (26350 bytes) and the
+    // small files copy, the first map plane (38407 bytes) fails halfway.
+    const fs::path picture = scratch / "a.png";
+    Result r =
+        run(Command({program("tlv35"), "--snapshot", picture.string()}, {{"XDG_DATA_HOME", xdg().string()}})
+                .filesUpTo(30000));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot copy "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    const auto shipped = shippedData();
+    const auto got = contents(userDir());
+    EXPECT_FALSE(got.empty());
+    EXPECT_LT(got.size(), shipped.size());
+    for (const auto& [name, content] : got) {
+        ASSERT_TRUE(shipped.count(name)) << name << " is no installed file";
+        EXPECT_EQ(content, shipped.at(name)) << name << " is not whole";
+    }
+    // The next start finishes the job.
+    r = start({program("tlv35"), "--snapshot", picture.string()});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(contents(userDir()), shipped);
+}
+
+// ---------------------------------------------------------------------------
+
+// A working directory holding the installed data, with the settings line
+// of TLV35 changed by `edit`.
+void makeWorkingDirectory(const fs::path& dir, const fs::path& data, std::string (*edit)(const std::string&)) {
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(data)) fs::copy_file(entry.path(), dir / entry.path().filename());
+    if (edit) writeFile(dir / "TLV35.DAT", edit(readFile(dir / "TLV35.DAT")));
+}
+
+std::string map2(const std::string& s) { return withMap(s, '2'); }
+std::string map2ResumingMenu(const std::string& s) {
+    std::string out = withMap(s, '2');
+    out.replace(out.find("\"NONE\""), 6, "\"MAIN\"");
+    return out;
+}
+
+TEST_F(Installed, SnapshotIsTheRunnersPictureOfThatMoment) {
+    struct Case {
+        const char* program;
+        const char* at;
+        std::vector<std::string> options;
+        std::string (*snapshotSettings)(const std::string&);   // the working directory's
+        std::string (*runnerSettings)(const std::string&);     // what the runner is shown
+        int width, height;
+    } cases[] = {
+        {"tlv35", "2024-06-21T12:00:00", {}, nullptr, nullptr, 640, 480},
+        {"tlv35", "2024-12-21T23:59:59", {"--scale", "3"}, nullptr, nullptr, 1920, 1440},
+        // --map in place of the settings' map; a menu to resume is ignored.
+        {"tlv35", "2000-01-01T00:00:01", {"--map", "2", "--scale", "2"}, map2ResumingMenu, map2, 1280, 960},
+        {"tlv35", "0800-03-20T06:30:00", {"--map", "2"}, nullptr, map2, 640, 480},
+        {"tlc35", "2024-06-21T12:00:00", {}, nullptr, nullptr, 320, 200},
+        {"tlc35", "3000-12-31T23:59:59", {"--scale", "8"}, nullptr, nullptr, 2560, 1600},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.program) + " at " + c.at;
+        const fs::path work = scratch / ("work" + std::to_string(n)), shown = scratch / ("shown" + std::to_string(n));
+        const fs::path picture = scratch / ("snapshot" + std::to_string(n) + ".png");
+        const fs::path reference = scratch / ("runner" + std::to_string(n) + ".png");
+        ++n;
+        makeWorkingDirectory(work, data(), c.snapshotSettings);
+        makeWorkingDirectory(shown, data(), c.runnerSettings);
+        const auto before = contents(work);
+
+        std::vector<std::string> args{program(c.program), "--dir", work.string(), "--snapshot", picture.string(),
+                                      "--at", c.at};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Result r = start(args);
+        ASSERT_EQ(r.status, 0) << what << ": " << describe(r);
+        EXPECT_EQ(contents(work), before) << what << ": nothing is saved";
+        EXPECT_FALSE(fs::exists(xdg())) << "with --dir the per-user directory is not used";
+
+        std::string upper = c.program;
+        for (char& ch : upper) ch = char(std::toupper(ch));
+        const Result runner = run(Command({program("tellura-script"), "--dir", shown.string(), "--clock", c.at,
+                                           "--no-mouse", "--timeout", "60", upper})
+                                      .feed("screen png " + reference.string() + "\n"));
+        ASSERT_EQ(runner.status, 0) << what << ": " << describe(runner);
+
+        const auto got = readPng(picture), want = readPng(reference);
+        ASSERT_TRUE(got && want) << what;
+        ASSERT_EQ(got->width, c.width) << what;
+        ASSERT_EQ(got->height, c.height) << what;
+        const int scale = c.width / want->width;
+        ASSERT_EQ(want->height * scale, c.height) << what;
+        int wrong = 0;
+        for (int y = 0; y < got->height; ++y)
+            for (int x = 0; x < got->width; ++x) wrong += got->at(x, y) != want->at(x / scale, y / scale);
+        EXPECT_EQ(wrong, 0) << what << ": pixels differ from the runner's picture";
+    }
+}
+
+TEST_F(Installed, SnapshotFailures) {
+    const fs::path work = scratch / "work";
+    makeWorkingDirectory(work, data(), nullptr);
+    struct Case {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {(scratch / "no/such/folder/a.png").string(), "cannot write the picture"},
+        {(scratch / "folder.png").string(), "cannot write the picture"},   // a folder of that name
+    };
+    fs::create_directories(scratch / "folder.png");
+    for (const Case& c : cases) {
+        const Result r = start({program("tlv35"), "--dir", work.string(), "--snapshot", c.file});
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_NE(r.err.find(std::string("tlv35: ") + c.says + " " + c.file + ": "), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(scratch / "folder.png"));
+    EXPECT_EQ(names(contents(scratch.path())), (std::vector<std::string>{"folder.png", "work"})) << "no partial picture";
+
+    // A working directory without the settings: the program's own stop.
+    fs::create_directories(scratch / "empty");
+    Result r = start({program("tlc35"), "--dir", (scratch / "empty").string(), "--snapshot",
+                      (scratch / "c.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("TLC35.DAT"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(scratch / "c.png"));
+    // A working directory that is not there.
+    r = start({program("tlv35"), "--dir", (scratch / "gone").string(), "--snapshot", (scratch / "v.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string()), std::string::npos) << r.err;
+}
+
+TEST_F(Installed, SnapshotNameIsTheCallersAndDirIsTheProgramsRelativeToIt) {
+    makeWorkingDirectory(scratch / "work", data(), nullptr);
+    fs::create_directories(scratch / "here");
+    const Result r = run(Command({program("tlc35"), "--dir", "../work", "--snapshot", "pic.png"},
+                                 {{"XDG_DATA_HOME", xdg().string()}})
+                             .in(scratch / "here"));
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_TRUE(fs::is_regular_file(scratch / "here/pic.png"));
+    EXPECT_FALSE(fs::exists(scratch / "work/pic.png"));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Installed, DebianPackage) {
+    Scratch out;
+    const Result built = run({{"/usr/bin/env", "cpack", "-G", "DEB", "--config",
+                               (buildDir / "CPackConfig.cmake").string(), "-B", out.path().string()}});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const fs::path deb = out / ("tellura_" + version + "_amd64.deb");
+    ASSERT_TRUE(fs::is_regular_file(deb)) << built.out;
+
+    const Result lint = run({{"/usr/bin/lintian", "--no-tag-display-limit", deb.string()}});
+    EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
+
+    auto field = [&](const char* name) {
+        const Result r = run({{"/usr/bin/dpkg-deb", "--field", deb.string(), name}});
+        return r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+    };
+    EXPECT_EQ(field("Package"), "tellura");
+    EXPECT_EQ(field("Version"), version);
+    // The dependencies come from the binaries' libraries.
+    const std::string depends = field("Depends");
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libstdc++6"})
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
+
+    const Result listing = run({{"/usr/bin/dpkg-deb", "--contents", deb.string()}});
+    ASSERT_EQ(listing.status, 0);
+    std::istringstream lines(listing.out);
+    std::string line;
+    std::vector<std::string> paths;
+    while (std::getline(lines, line)) {
+        const std::string path = line.substr(line.find("./"));
+        EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0) << path;
+        paths.push_back(path);
+    }
+    for (const char* expected : {"./usr/bin/tlv35", "./usr/bin/tellura-script", "./usr/share/tellura/MAP1.BLU",
+                                 "./usr/share/applications/org.tellura.TLV35.desktop",
+                                 "./usr/share/icons/hicolor/256x256/apps/org.tellura.Tellura.png",
+                                 "./usr/share/metainfo/org.tellura.Tellura.metainfo.xml",
+                                 "./usr/share/man/man1/tlv35.1.gz", "./usr/share/doc/tellura/copyright"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
+
+    // No maintainer scripts: removing the package touches only its own
+    // files, never the users' per-user directories.
+    const Result control = run({{"/usr/bin/dpkg-deb", "--info", deb.string()}});
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm"})
+        EXPECT_EQ(control.out.find(script), std::string::npos) << control.out;
+}
+
+}  // namespace
