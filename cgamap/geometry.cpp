@@ -10,7 +10,35 @@ float longitudeToColumn(float longitude) {
     return (0.5f - longitude / 360.0f) * 288.0f + 30.0f;
 }
 
+namespace {
+
+// Coordinates far off the screen (a pole, a value no file should hold) are
+// held at this distance: still off it, and safe to add to.
+constexpr double farOff = 100000;
+
+int wholeOf(double coordinate) {
+    if (!(coordinate > -farOff)) return -int(farOff);   // NaN too
+    if (coordinate > farOff) return int(farOff);
+    return static_cast<int>(coordinate);
+}
+
+}  // namespace
+
+float wrapInto(float value, float low, float turn) {
+    if (!std::isfinite(value)) return low;
+    if (value < low - 4 * turn || value >= low + 5 * turn) {
+        value = low + std::fmod(value - low, turn);
+        if (value < low) value += turn;
+    }
+    while (value < low) value += turn;
+    while (value >= low + turn) value -= turn;
+    return value;
+}
+
 int latitudeToRow(float latitude) {
+    // The poles lie infinitely far up and down the projection.
+    if (!(latitude < 90)) return -int(farOff);
+    if (!(latitude > -90)) return int(farOff);
     // The meridional parts' two multipliers are doubles; the functions see
     // single arguments.
     const float tangentAngle = (latitude / 2.0f + 45.0f) * Pi / 180.0f;
@@ -19,9 +47,9 @@ int latitudeToRow(float latitude) {
                          23.268932 * static_cast<double>(std::sin(latitudeAngle));
     const double row = static_cast<double>(MercatorTop) + 0.5 +
                        static_cast<double>(MercatorFactor) * parts;
-    return static_cast<int>(std::floor(row));
+    return wholeOf(std::floor(row));
 }
 
-int pixelOf(double coordinate) { return static_cast<int>(std::nearbyint(coordinate)); }
+int pixelOf(double coordinate) { return wholeOf(std::nearbyint(coordinate)); }
 
 }  // namespace tellura::cgamap

@@ -24,11 +24,20 @@ float hourToColumn(float hours);
 // Column of a longitude, degrees west positive: 180 W is 30, 0 is 174,
 // 180 E is 318 (0.8 pixel per degree).
 float longitudeToColumn(float longitude);
-// Row of a latitude, degrees north positive: 80 N is 18, 0 is 116, 70 S is 186.
+// Row of a latitude, degrees north positive: 80 N is 18, 0 is 116, 70 S is 186;
+// the poles and beyond are held 100000 rows off the screen.
 int latitudeToRow(float latitude);
+// Rows within the map's frame; places beyond it get no mark.
+inline bool onMapRows(int row) { return row >= topRow && row <= bottomRow; }
 
 // A fractional coordinate as the pixel the graphics layer draws it on
-// (to nearest, halves to even).
+// (to nearest, halves to even); those beyond 100000 are held there.
 int pixelOf(double coordinate);
+
+// A value moved by whole turns into [low, low + turn). Values within a few
+// turns take the single steps they always took (the pixels depend on those
+// roundings); values far beyond, and only those, are reduced at once, and
+// one that is not a number becomes low.
+float wrapInto(float value, float low, float turn);
 
 }  // namespace tellura::cgamap

@@ -19,11 +19,14 @@ float greenwichHoursOf(const PresentSettings& settings, int hour, int minute, in
                   static_cast<float>(minute) / 60.0f + static_cast<float>(seconds) / 3600.0f;
     if (hours > 23) hours -= 24;
     if (hours < 0) hours += 24;
-    return hours;
+    // A zone outside its range (no file holds one) is brought into the day.
+    return hours >= 0 && hours < 24 ? hours : wrapInto(hours, 0, 24);
 }
 
 float localTimeColumn(float longitude, float greenwichHours) {
     float shifted = 540.0f - 15.0f * greenwichHours + longitude;
+    // Taking 360 from 1E+38 changes nothing: such are reduced first.
+    if (!(shifted < 5 * 360.0f && shifted > -180)) shifted = wrapInto(shifted, -180, 360);
     while (shifted > 180) shifted -= 360;
     return longitudeToColumn(shifted);
 }
@@ -104,8 +107,8 @@ void drawAnalemma(CgaScreen& screen) {
 void drawPlaces(CgaScreen& screen, const HighlightedLocations& places, float greenwichHours) {
     for (int i = 0; i < places.count && i < HighlightedLocations::Capacity; ++i) {
         const HighlightedLocation& place = places.entries[i];
-        screen.setPixel(localTimeColumn(place.longitude, greenwichHours),
-                        latitudeToRow(place.latitude), 3);
+        const int row = latitudeToRow(place.latitude);
+        if (onMapRows(row)) screen.setPixel(localTimeColumn(place.longitude, greenwichHours), row, 3);
     }
 }
 

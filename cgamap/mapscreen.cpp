@@ -112,7 +112,8 @@ void MapScreen::waitForNextSecond() {
         const int parity = clockSeconds() % 10 % 2;
         // Set only when it differs, so an idle second redraws nothing.
         const int x = pixelOf(observerColumn_);
-        if (screen_.pixel(x, observerRow_) != 2 + parity) screen_.setPixel(x, observerRow_, 2 + parity);
+        if (onMapRows(observerRow_) && screen_.pixel(x, observerRow_) != 2 + parity)
+            screen_.setPixel(x, observerRow_, 2 + parity);
         if (parity != secondsParity_) {
             secondsParity_ = parity;
             return;

@@ -9,30 +9,56 @@ namespace {
 constexpr float LatitudeScale = -0.0277203675f;
 const float ScaleOverLn10 = LatitudeScale / 2.302585093f;
 const float RowOfEquator = 48.0f - LatitudeScale * 8365.2002f;
+
+// Coordinates far off the screen (a pole, a value no file should hold) are
+// held at this distance: still off it, and safe to add to.
+constexpr double FarOff = 100000;
+
+int wholeOf(double coordinate) {
+    if (!(coordinate > -FarOff)) return -int(FarOff);   // NaN too
+    if (coordinate > FarOff) return int(FarOff);
+    return static_cast<int>(coordinate);
+}
+
 }  // namespace
+
+float wrapInto(float value, float low, float turn) {
+    if (!std::isfinite(value)) return low;
+    if (value < low - 4 * turn || value >= low + 5 * turn) {
+        value = low + std::fmod(value - low, turn);
+        if (value < low) value += turn;
+    }
+    while (value < low) value += turn;
+    while (value >= low + turn) value -= turn;
+    return value;
+}
 
 int columnOfLongitude(float longitude) {
     float column = (0.5f - longitude / 360.0f) * 576.0f + 63.5f;
-    return static_cast<int>(std::floor(column));
+    return wholeOf(std::floor(column));
 }
 
 float columnOfTime(float hours) { return 63.0f + 576.0f * hours / 24.0f; }
 
 int rowOfLatitude(float latitude) {
+    // The poles lie infinitely far up and down the projection.
+    if (!(latitude < 90)) return -int(FarOff);
+    if (!(latitude > -90)) return int(FarOff);
     float meridional = std::log(std::tan((latitude / 2.0f + 45.0f) * Pi / 180.0f));
     float flattening = std::sin(latitude * Pi / 180.0f);
     double row = 0.5 + RowOfEquator + double(ScaleOverLn10) * meridional * 7915.704468 +
                  double(ScaleOverLn10) * flattening * 23.268932;
-    return static_cast<int>(std::floor(row));
+    return wholeOf(std::floor(row));
 }
 
-int pixelOf(float coordinate) { return static_cast<int>(std::nearbyint(coordinate)); }
+int pixelOf(float coordinate) { return wholeOf(std::nearbyint(coordinate)); }
 
 MapShift computeShift(int hour, int minute, float zoneHours, float daylightHour) {
     MapShift shift;
     float h = float(hour) + float(minute) / 60.0f - daylightHour - (12.0f - zoneHours);
     if (h < 0) h += 24.0f;
     if (h >= 24.0f) h -= 24.0f;
+    h = wrapInto(h, 0, 24);
     shift.hours = h;
     shift.shift = static_cast<int>(std::floor(63.0f + 24.0f * h));
     if (shift.shift > 638) shift.shift = 638;   // h just below 24 rounding up
@@ -42,6 +68,8 @@ MapShift computeShift(int hour, int minute, float zoneHours, float daylightHour)
 
 int shiftedColumnOfLongitude(float longitude, int split) {
     float column = 413.0f - float(split) - 1.6f * longitude;
+    // Adding 576 to a column of 1E+38 changes nothing: such are reduced first.
+    if (!(column > -4 * 576.0f && column < 639.5f)) column = wrapInto(column, 63, 576);
     while (column < 63.0f) column += 576.0f;
     return pixelOf(column);
 }

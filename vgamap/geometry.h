@@ -17,11 +17,23 @@ inline constexpr int FrameRight = 639;
 int columnOfLongitude(float longitude);
 // Column of a time of day (hours 0..24), not rounded: 63 + 24 h.
 float columnOfTime(float hours);
-// Row of a latitude (degrees, north positive): +80 is 47, 0 is 280, -70 is 446.
+// Row of a latitude (degrees, north positive): +80 is 47, 0 is 280, -70 is 446;
+// the poles and beyond are held 100000 rows off the screen.
 int rowOfLatitude(float latitude);
 
+// Rows of latitudes within the map's frame; places beyond it (the map
+// ends at 80 N and 70 S) get no marker.
+inline bool onMapRows(int row) { return row >= FrameTop && row <= FrameBottom; }
+
 // A fractional coordinate as the pixel the graphics layer draws it on.
+// Those far off the screen (beyond 100000) are held there.
 int pixelOf(float coordinate);
+
+// A value moved by whole turns into [low, low + turn). Values within a few
+// turns take the single steps they always took (the pixels depend on those
+// roundings); values far beyond, and only those, are reduced at once, and
+// one that is not a number becomes low.
+float wrapInto(float value, float low, float turn);
 
 // The sideways shift of one build.
 struct MapShift {

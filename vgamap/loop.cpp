@@ -86,7 +86,7 @@ Next toggleMouse(Tlv35& app) {
 // so an idle map touches no pixel between the seconds.
 void drawObserverMarker(Tlv35& app, int colour) {
     if (colour == app.markerShown) return;
-    drawPlus(app.pc.vga, app.observerColumn, app.observerRow, colour);
+    if (onMapRows(app.observerRow)) drawPlus(app.pc.vga, app.observerColumn, app.observerRow, colour);
     app.markerShown = colour;
 }
 

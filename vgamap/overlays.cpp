@@ -36,7 +36,8 @@ void track(VgaScreen& vga, bool upper, int x1, int x2) {
     else vga.filledRectangle(x1, LowerTrackTop, x2, LowerTrackBottom, DateBarColour);
 }
 
-int wrapHour(float hours) { return static_cast<int>(std::nearbyint(hours)); }
+// The label of the hour nearest to `hours`, 0..23.
+int wrapHour(float hours) { return int(std::nearbyint(wrapInto(hours, 0, 24))) % 24; }
 
 }  // namespace
 
@@ -44,7 +45,9 @@ float meridianZoneHour(int hour, float daylightHour, float zoneHours) {
     float h = float(hour) - daylightHour - (12.0f - zoneHours);
     if (h > 23) h -= 24;
     if (h < 0) h += 24;
-    return h;
+    // A zone or daylight hour outside its range (no file holds one) must not
+    // index beyond the 24 labels.
+    return h >= 0 && h < 24 ? h : wrapInto(h, 0, 24);
 }
 
 std::string_view hourLabel(int hour) {
@@ -56,13 +59,13 @@ std::string_view hourLabel(int hour) {
 
 std::string zoneHourLabelText(float firstHour) {
     std::string text = " ";
-    text += char('0' + (wrapHour(firstHour) % 10 + 10) % 10);
+    firstHour = wrapInto(firstHour, 0, 24);
+    text += char('0' + int(std::nearbyint(firstHour)) % 10);
     text += ' ';
     for (int i = 1; i <= 23; ++i) {
         float h = firstHour + float(i);
         if (h > 23) h -= 24;
-        int index = wrapHour(h) % 24;
-        text += hourLabel(index);
+        text += hourLabel(wrapHour(h));
         text += ' ';
     }
     text += char('0' + int(std::floor(firstHour / 10.0f)));
@@ -128,8 +131,8 @@ void drawHighlightMarkers(VgaScreen& vga, const HighlightedLocations& places, in
     int count = std::min<int>(places.count, HighlightedLocations::Capacity);
     for (int i = 0; i < count; ++i) {
         const HighlightedLocation& place = places.entries[i];
-        drawPlus(vga, shiftedColumnOfLongitude(place.longitude, split), rowOfLatitude(place.latitude),
-                 MarkerColour);
+        const int row = rowOfLatitude(place.latitude);
+        if (onMapRows(row)) drawPlus(vga, shiftedColumnOfLongitude(place.longitude, split), row, MarkerColour);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cgamap/geometry.h"
+#include "cgamap/maplayers.h"
 
 namespace tellura::cgamap {
 namespace {
@@ -34,6 +37,34 @@ TEST(CgaGeometry, FractionalCoordinatesRoundToNearestHalvesToEven) {
     EXPECT_EQ(pixelOf(176.4), 176);
     EXPECT_EQ(pixelOf(40.5), 40);
     EXPECT_EQ(pixelOf(41.5), 42);
+}
+
+// The poles and values no file may hold: rows held far off the screen,
+// columns of places wrapped into the map, never an integer overflow or a
+// loop without end.
+TEST(CgaGeometry, PolesAndWildValuesStayOffTheScreenOrWrapIntoIt) {
+    const float nan = std::nanf("");
+    for (float latitude : {90.0f, 1e38f, nan}) EXPECT_LT(latitudeToRow(latitude), -10000) << latitude;
+    for (float latitude : {-90.0f, -1e38f}) EXPECT_GT(latitudeToRow(latitude), 10000) << latitude;
+    EXPECT_LT(latitudeToRow(85), topRow);
+    EXPECT_FALSE(onMapRows(latitudeToRow(85)));
+    EXPECT_FALSE(onMapRows(latitudeToRow(-75)));
+    EXPECT_TRUE(onMapRows(latitudeToRow(-70)));
+    EXPECT_EQ(pixelOf(1e300), 100000);
+    EXPECT_EQ(pixelOf(-1e300), -100000);
+    for (float longitude : {1e38f, -1e38f, 1e7f, -1e9f, nan})
+        for (float hours : {0.0f, 12.5f, 23.9f}) {
+            const float column = localTimeColumn(longitude, hours);
+            EXPECT_GE(column, leftColumn) << longitude << " at " << hours;
+            EXPECT_LE(column, rightColumn) << longitude << " at " << hours;
+        }
+    PresentSettings s;
+    for (float zone : {1e6f, -90.0f, 1e38f, nan}) {
+        s.timeZone = zone;
+        const float hours = greenwichHoursOf(s, 12, 0, 0);
+        EXPECT_GE(hours, 0) << zone;
+        EXPECT_LT(hours, 24) << zone;
+    }
 }
 
 }  // namespace

@@ -67,6 +67,22 @@ TEST(CgaMapScreen, FiveMinuteShiftAtSecondOneOfEveryFifthMinute) {
     }
 }
 
+// North of the map's 80 N (or at a pole) the observer and the places get
+// no mark: the strips above the map are as for a place on it.
+TEST(CgaMapScreen, NoMarkBeyondTheMap) {
+    auto stripsAbove = [](float latitude) {
+        MapRun run(10, 20, 0.0);
+        run.session.settings.latitude = run.session.settings.latDegrees = latitude;
+        run.session.places.count = 1;
+        run.session.places.entries[0] = {latitude, 0, "P"};
+        run.map.fullBuild();
+        run.runFor(3);
+        return testing::pixelsOf(run.machine.cga, leftColumn, 0, 319, topRow - 1);
+    };
+    const std::string onTheMap = stripsAbove(51.5f);
+    for (float latitude : {83.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
+}
+
 TEST(CgaMapScreen, HourlyRebuildRenewsThePanel) {
     MapRun run(10, 59, 58.0);
     run.map.fullBuild();

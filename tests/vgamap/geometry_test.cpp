@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vgamap/geometry.h"
 
 namespace tellura::vgamap {
@@ -62,6 +64,49 @@ TEST(MapGeometry, ShiftedPlacesWrapIntoTheFrame) {
     EXPECT_EQ(shiftedColumnOfLongitude(180, 638), 63);
     EXPECT_EQ(shiftedColumnOfLongitude(180, 500), 413 - 500 - 288 + 576);
     EXPECT_EQ(shiftedColumnOfLongitude(180, 63), 413 - 63 - 288 + 576);   // 62 wraps
+}
+
+// The poles and values no file may hold (loading refuses them, but the
+// geometry is the last guard): rows and columns stay far off the screen or
+// wrap into the frame, never overflow an integer nor loop for ever.
+TEST(MapGeometry, PolesAndWildValuesStayOffTheScreenOrWrapIntoIt) {
+    const float nan = std::nanf("");
+    for (float latitude : {90.0f, 1e38f, nan}) EXPECT_LT(rowOfLatitude(latitude), -10000) << latitude;
+    for (float latitude : {-90.0f, -1e38f}) EXPECT_GT(rowOfLatitude(latitude), 10000) << latitude;
+    // 85 N lies above the frame, 89.99 far above, both still counted.
+    EXPECT_LT(rowOfLatitude(85), FrameTop);
+    EXPECT_LT(rowOfLatitude(89.99f), rowOfLatitude(85));
+    EXPECT_FALSE(onMapRows(rowOfLatitude(85)));
+    EXPECT_TRUE(onMapRows(rowOfLatitude(80)));
+    EXPECT_TRUE(onMapRows(rowOfLatitude(-70)));
+    EXPECT_LT(columnOfLongitude(1e38f), -10000);
+    EXPECT_GT(columnOfLongitude(-1e38f), 10000);
+    for (float longitude : {1e38f, -1e38f, 1e7f, 1000.0f, -1e9f, nan})
+        for (int split : {63, 400, 638}) {
+            const int column = shiftedColumnOfLongitude(longitude, split);
+            EXPECT_GE(column, FrameLeft) << longitude << " at split " << split;
+            EXPECT_LE(column, FrameRight) << longitude << " at split " << split;
+        }
+    // Zones and daylight hours out of range still give a shift of the day.
+    for (float zone : {-90.0f, 1e6f, 1e38f, nan})
+        for (float daylight : {0.0f, 90.0f}) {
+            const MapShift s = computeShift(12, 0, zone, daylight);
+            EXPECT_GE(s.hours, 0) << zone;
+            EXPECT_LT(s.hours, 24) << zone;
+            EXPECT_GE(s.shift, 63) << zone;
+            EXPECT_LE(s.shift, 638) << zone;
+        }
+}
+
+TEST(MapGeometry, WrapIntoKeepsNearValuesStepsAndReducesFarOnes) {
+    EXPECT_EQ(wrapInto(-0.8f, 0, 24), 23.2f);   // the single step, as 24 + -0.8 rounds
+    EXPECT_EQ(wrapInto(47.5f, 0, 24), 23.5f);
+    EXPECT_EQ(wrapInto(24, 0, 24), 0);
+    EXPECT_EQ(wrapInto(-1e6f, 0, 24), 8);        // 1e6 = 41666 x 24 + 16
+    EXPECT_EQ(wrapInto(std::nanf(""), 63, 576), 63);
+    const float far = wrapInto(1e38f, 63, 576);
+    EXPECT_GE(far, 63);
+    EXPECT_LT(far, 639);
 }
 
 }  // namespace

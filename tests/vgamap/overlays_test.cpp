@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "astro/engine.h"
 #include "fixture.h"
 #include "vgamap/city_dots.h"
@@ -44,6 +47,26 @@ TEST_F(OverlayTest, HourLabelsSplitTheMeridianZoneAcrossTheEnds) {
         drawZoneHourLabels(vga(), first);
         EXPECT_EQ(cells(3, 8, 9), c.start);
         EXPECT_EQ(char(pc().console.charAt(3, 80)), c.last);
+    }
+}
+
+// Zones and daylight hours out of range (refused at load) and fractional
+// zones near the wrap read the 24 labels only.
+TEST_F(OverlayTest, HourLabelsComeFromTheTableWhateverTheZone) {
+    const struct {
+        float zone, daylight;
+    } cases[] = {{-90, 0}, {5, 90}, {1e6f, 0}, {std::nanf(""), 0}, {5.2f, 0}, {0.3f, 1}};
+    for (const auto& c : cases) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const std::string text = zoneHourLabelText(meridianZoneHour(hour, c.daylight, c.zone));
+            ASSERT_EQ(text.size(), 73u) << c.zone << " " << c.daylight;
+            for (std::size_t i = 3; i + 3 < text.size(); i += 3) {
+                const std::string label = text.substr(i, 2);
+                const int value = std::atoi(label.c_str());
+                EXPECT_TRUE(label[0] >= '0' && label[0] <= '2' && value >= 0 && value <= 23)
+                    << "\"" << label << "\" in zone " << c.zone << " at " << hour << ": " << text;
+            }
+        }
     }
 }
 

@@ -151,6 +151,26 @@ TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
     EXPECT_EQ(savedSettings().returnTarget, "NONE");
 }
 
+// North of the map's 80 N, or at a pole, the observer and the places get
+// no marker (and the start-up ends): the strips above the map are as for a
+// place on it.
+TEST_F(ProgramTest, NoMarkerBeyondTheMap) {
+    auto stripsAbove = [&](float latitude) {
+        PresentSettings s = cleveland();
+        s.latitude = s.latDegrees = latitude;
+        s.latMinutes = 0;
+        writeSettings(s);
+        writeFile("HLITEV35.DAT", "1\r\n" + std::to_string(latitude) + ",0,\"P\"\r\n");
+        ImageBlock strips;
+        script({[&] {}, [&] { strips = vga().capture(FrameLeft, 0, FrameRight, FrameTop - 1); }});
+        EXPECT_EQ(run(), Program::None);
+        EXPECT_EQ(step, 2u) << latitude;
+        return strips.pixels;
+    };
+    const auto onTheMap = stripsAbove(41);
+    for (float latitude : {83.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
+}
+
 TEST_F(ProgramTest, FrameLeavesTheTwoColumnsLeftOfIt) {
     script({[&] {
         struct Pixel {
