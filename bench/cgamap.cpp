@@ -73,8 +73,11 @@ void clockFields(benchmark::State& state) {
     MapBench bench;
     bench.map.fullBuild();
     int second = 0;
+    ShownDateTime shown;
+    shown.hour = 12;
+    shown.minute = 30;
     for (auto _ : state) {
-        cgamap::drawClockFields(bench.headless.pc().cga, 30, second);
+        cgamap::drawClockFields(bench.headless.pc().cga, shown, second, 17.5f);
         second = (second + 1) % 60;
     }
 }

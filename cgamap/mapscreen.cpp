@@ -101,7 +101,7 @@ void MapScreen::fiveMinuteShift() {
 bool MapScreen::refresh() {
     session_.engine.readCurrentTime(session_.settings, session_.shown);
     computeGreenwichHours();
-    drawClockFields(screen_, session_.shown.minute, clockSeconds());
+    drawClockFields(screen_, session_.shown, clockSeconds(), greenwichHours_);
     // One key a second; keys typed meanwhile wait in the keyboard queue.
     const std::string key = session_.pc.console.inkey();
     return key.size() == 1 && key[0] == key::Escape;

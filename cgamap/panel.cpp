@@ -30,10 +30,9 @@ void decimalField(StrokePen& pen, float value, int decimals) {
     }
 }
 
+// Minutes and seconds after the hour's colon; the whole row is cleared
+// first, so no stroke of an earlier digit is left over.
 void clockField(StrokePen& pen, int bottom, int minute, int seconds) {
-    CgaScreen& screen = pen.screen();
-    screen.filledRectangle(21, bottom - 4, 27, bottom, 0);
-    if (seconds == 0) screen.filledRectangle(12, bottom - 4, 18, bottom, 0);
     pen.moveTo(10, bottom);
     pen.setColour(3);
     pen.twoDigits(minute);
@@ -243,10 +242,17 @@ void drawPanelValues(CgaScreen& screen, const PanelData& data) {
     drawMoonStrip(screen, data.sunMoon, data.moonTrend);
 }
 
-void drawClockFields(CgaScreen& screen, int minute, int seconds) {
+void drawClockFields(CgaScreen& screen, const ShownDateTime& shown, int seconds, float greenwichHours) {
+    // The hours are redrawn with the seconds: they change at the turn of
+    // the hour, a second before the rebuild.
     StrokePen pen(screen);
-    clockField(pen, 143, minute, seconds);
-    clockField(pen, 185, minute, seconds);
+    screen.filledRectangle(0, 139, 27, 143, 0);
+    screen.filledRectangle(7, 146, 27, 150, 0);
+    drawLocalHour(screen, shown.hour);
+    clockField(pen, 143, shown.minute, seconds);
+    screen.filledRectangle(0, 181, 27, 185, 0);
+    drawGreenwichHour(screen, greenwichHours);
+    clockField(pen, 185, shown.minute, seconds);
 }
 
 }  // namespace tellura::cgamap

@@ -25,8 +25,9 @@ struct PanelData {
 void drawPanelLabels(CgaScreen& screen);
 // The values of one build, over the labels.
 void drawPanelValues(CgaScreen& screen, const PanelData& data);
-// The ticking minutes and seconds of the local and Greenwich clocks.
-void drawClockFields(CgaScreen& screen, int minute, int seconds);
+// The ticking local and Greenwich clocks: hours (with AM or PM), minutes
+// and the computer clock's seconds.
+void drawClockFields(CgaScreen& screen, const ShownDateTime& shown, int seconds, float greenwichHours);
 
 // Pieces of the values, one field each.
 void drawBarDates(CgaScreen& screen, double dayStartJulianDate);

@@ -226,16 +226,50 @@ TEST(CgaPanel, MoonAgeAndPhase) {
     }
 }
 
+// Every second the two clock rows show exactly what a fresh drawing of that
+// time shows: no stroke of the digit before is left, and the hour and AM/PM
+// turn with the minutes.
 TEST(CgaPanel, ClockFieldsTickWithoutLeavingOldDigits) {
-    CgaPc machine;
-    drawClockFields(machine.cga, 7, 58);
-    drawClockFields(machine.cga, 7, 59);
-    expectGlyphs(machine.cga, 10, 143, "07:59", 3);
-    expectGlyphs(machine.cga, 10, 185, "07:59", 3);
-    // At second 0 the minute digits are cleared too.
-    drawClockFields(machine.cga, 8, 0);
-    expectGlyphs(machine.cga, 10, 143, "08:00", 3);
-    expectGlyphs(machine.cga, 10, 185, "08:00", 3);
+    struct Time {
+        int hour, minute, second;
+        float greenwich;
+    };
+    const struct {
+        Time before, after;
+        const char* localHour;       // pen (0, 143)
+        const char* ticking;         // pen (10, 143) and (10, 185)
+        const char* amPm;            // pen (7, 150)
+        const char* greenwichHour;   // pen (0, 185)
+    } cases[] = {
+        {{7, 7, 58, 12}, {7, 7, 59, 12}, "07", "07:59", "(AM)", "12"},
+        {{7, 7, 59, 12}, {7, 8, 0, 12}, "07", "08:00", "(AM)", "12"},
+        {{12, 9, 59, 17}, {12, 10, 0, 17}, "12", "10:00", "(PM)", "17"},    // the tens of minutes
+        {{12, 59, 59, 17}, {13, 0, 0, 18}, "01", "00:00", "(PM)", "18"},    // no stray stroke of the 5
+        {{11, 59, 59, 16}, {12, 0, 0, 17}, "12", "00:00", "(PM)", "17"},    // AM turns PM
+        {{23, 59, 59, 4}, {0, 0, 0, 5}, "12", "00:00", "(AM)", "05"},
+        {{9, 19, 49, 23}, {9, 20, 0, 23}, "09", "20:00", "(AM)", "23"},     // a second skipped
+    };
+    auto draw = [](CgaScreen& screen, const Time& t) {
+        ShownDateTime shown;
+        shown.hour = static_cast<std::int16_t>(t.hour);
+        shown.minute = static_cast<std::int16_t>(t.minute);
+        drawClockFields(screen, shown, t.second, t.greenwich + t.minute / 60.0f);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.localHour) + ":" + c.ticking);
+        CgaPc ticked, fresh;
+        draw(ticked.cga, c.before);
+        draw(ticked.cga, c.after);
+        draw(fresh.cga, c.after);
+        expectGlyphs(ticked.cga, 0, 143, c.localHour, 3);
+        expectGlyphs(ticked.cga, 10, 143, c.ticking, 3);
+        expectGlyphs(ticked.cga, 7, 150, c.amPm, 3);
+        expectGlyphs(ticked.cga, 0, 185, c.greenwichHour, 3);
+        expectGlyphs(ticked.cga, 10, 185, c.ticking, 3);
+        for (int y = 135; y <= 190; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(ticked.cga.pixel(x, y), fresh.cga.pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(CgaPanel, LabelsStandAtTheirPens) {
