@@ -211,6 +211,27 @@ std::string plainNumber(int value) {
     return out;
 }
 
+namespace {
+bool southOrEastOfZero(float degrees, float decimal) { return std::fabs(degrees) < 0.5f && decimal < 0; }
+}  // namespace
+
+std::string degreesField(std::string_view picture, float degrees, float decimal) {
+    std::string text = formatPicture(picture, {degrees});
+    if (!southOrEastOfZero(degrees, decimal)) return text;
+    if (auto plus = text.find('+'); plus != std::string::npos) {
+        text[plus] = '-';
+    } else if (auto zero = text.rfind('0'); zero != std::string::npos && zero > 0 && text[zero - 1] == ' ') {
+        text[zero - 1] = '-';
+    }
+    return text;
+}
+
+std::string plainDegrees(float degrees, float decimal) {
+    std::string text = plainNumber(degrees);
+    if (southOrEastOfZero(degrees, decimal) && text[0] == ' ') text[0] = '-';
+    return text;
+}
+
 std::string fileNumber(float value) { return signedForm(value, 7, 'E'); }
 std::string fileNumber(double value) {
     // Rounded to 16 digits, a value within a few units of the largest double

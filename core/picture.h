@@ -25,6 +25,13 @@ std::string plainNumber(float value);
 std::string plainNumber(double value);
 std::string plainNumber(int value);
 
+// A degrees field, as formatPicture(picture, {degrees}) or plainNumber
+// writes it, except that 0 degrees take the sign of the stored decimal
+// value: 40 minutes south of the equator (-0.668) show as "-0", which the
+// number itself cannot carry.
+std::string degreesField(std::string_view picture, float degrees, float decimal);
+std::string plainDegrees(float degrees, float decimal);
+
 // The settings files' number form: as plainNumber without the blanks.
 std::string fileNumber(float value);
 std::string fileNumber(double value);

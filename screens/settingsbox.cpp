@@ -28,14 +28,14 @@ void drawSettingsRows(Session& session, int firstRow) {
         "              &    &                       ##&##              &",
         {"*", "TIME:", shown.hour, ":", shown.minute, "*"}));
 
-    auto position = [&](int r, std::string_view label, float degrees, float minutes) {
+    auto position = [&](int r, std::string_view label, float degrees, float minutes, float decimal) {
         at(console, r, 15, "*");
         at(console, r, 20, label);
-        at(console, r, 47, plainNumber(degrees) + "deg " + plainNumber(minutes) + "min");
+        at(console, r, 47, plainDegrees(degrees, decimal) + "deg " + plainNumber(minutes) + "min");
         at(console, r, 67, "*");
     };
-    position(row++, "LATITUDE:", s.latDegrees, s.latMinutes);
-    position(row++, "LONGITUDE:", s.lonDegrees, s.lonMinutes);
+    position(row++, "LATITUDE:", s.latDegrees, s.latMinutes, s.latitude);
+    position(row++, "LONGITUDE:", s.lonDegrees, s.lonMinutes, s.longitude);
 
     at(console, row, 15, "*");
     at(console, row, 20, "TIME ZONE:");

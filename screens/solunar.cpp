@@ -124,9 +124,11 @@ void showSolunarTable(Session& session) {
     console.setColour(11, 0);
     console.write(formatPicture("      &", {"SOLUNAR DATA FOR:"}));
     console.setColour(14, 0);
-    console.writeLine(formatPicture("      & +##&##  & +###&##      & #####",
-                                    {"Lat", s.latDegrees, ",", s.latMinutes, "Lon", s.lonDegrees, ",",
-                                     s.lonMinutes, monthName(static_cast<int>(nameIndex)), year}));
+    // The degrees come through degreesField, "+##" and "+###".
+    console.writeLine(formatPicture("      & &&##  & &&##      & #####",
+                                    {"Lat", degreesField("+##", s.latDegrees, s.latitude), ",", s.latMinutes, "Lon",
+                                     degreesField("+###", s.lonDegrees, s.longitude), ",", s.lonMinutes,
+                                     monthName(static_cast<int>(nameIndex)), year}));
     console.setColour(12, 0);
     console.writeLine(formatPicture("                   &", {"(add one hour for daylight savings time)"}));
     console.setColour(11, 0);

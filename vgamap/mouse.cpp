@@ -19,8 +19,9 @@ void write(Tlv35& app, int row, int column, std::string_view text, int colour) {
     app.pc.vga.textAt(row, column, text, colour);
 }
 
-const char* const latPicture = "                              &   +##&##";
-const char* const lonPicture = "                              &  +###&##";
+// The degrees come through degreesField, "+##" and "+###".
+const char* const latPicture = "                              &   &&##";
+const char* const lonPicture = "                              &  &&##";
 }  // namespace
 
 const std::array<std::uint16_t, 32> cursorMasks = {
@@ -147,13 +148,17 @@ void drawRelocationDialog(Tlv35& app) {
     std::string_view comma = ",";
     int label = app.labelColour;
     write(app, 10, 22, "DO YOU REALLY WANT TO CHANGE LAT/LONG?", label);
-    write(app, 12, 1, formatPicture(latPicture, {std::string_view("Old Lat:"), s.latDegrees, comma, s.latMinutes}),
+    write(app, 12, 1, formatPicture(latPicture, {std::string_view("Old Lat:"), degreesField("+##", s.latDegrees, s.latitude),
+                                           comma, s.latMinutes}),
           label);
-    write(app, 13, 1, formatPicture(lonPicture, {std::string_view("Old Lon:"), s.lonDegrees, comma, s.lonMinutes}),
+    write(app, 13, 1, formatPicture(lonPicture, {std::string_view("Old Lon:"), degreesField("+###", s.lonDegrees, s.longitude),
+                                           comma, s.lonMinutes}),
           label);
-    write(app, 15, 1, formatPicture(latPicture, {std::string_view("New Lat:"), p.latDegrees, comma, p.latMinutes}),
+    write(app, 15, 1, formatPicture(latPicture, {std::string_view("New Lat:"), degreesField("+##", p.latDegrees, p.latitude),
+                                           comma, p.latMinutes}),
           label);
-    write(app, 16, 1, formatPicture(lonPicture, {std::string_view("New Lon:"), p.lonDegrees, comma, p.lonMinutes}),
+    write(app, 16, 1, formatPicture(lonPicture, {std::string_view("New Lon:"), degreesField("+###", p.lonDegrees, p.longitude),
+                                           comma, p.lonMinutes}),
           label);
     write(app, 22, 35, "Y or N ?", ReadoutColour);
 }

@@ -43,9 +43,15 @@ void drawLegend(VgaScreen& vga, int label) {
 
 void drawPosition(VgaScreen& vga, const PresentSettings& settings, int label) {
     write(vga, 13, 1, "LAT:", label);
-    write(vga, 14, 1, formatPicture("+### ##", {settings.latDegrees, settings.latMinutes}), ValueColour);
+    write(vga, 14, 1,
+          degreesField("+###", settings.latDegrees, settings.latitude) +
+              formatPicture(" ##", {settings.latMinutes}),
+          ValueColour);
     write(vga, 15, 1, "LONG:", label);
-    write(vga, 16, 1, formatPicture("+### ##", {settings.lonDegrees, settings.lonMinutes}), ValueColour);
+    write(vga, 16, 1,
+          degreesField("+###", settings.lonDegrees, settings.longitude) +
+              formatPicture(" ##", {settings.lonMinutes}),
+          ValueColour);
 }
 
 // "##&" with the hour and ":", a leading zero over the blank below 10.

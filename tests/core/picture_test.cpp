@@ -129,6 +129,22 @@ TEST(FileNumber, PlainNumberWithoutBlanks) {
     for (const auto& c : cases) EXPECT_EQ(c.produced, c.expected) << c.what;
 }
 
+TEST(DegreesField, ZeroDegreesTakeTheSignOfTheDecimal) {
+    const NumberCase cases[] = {
+        {"south of the equator", degreesField("+##", 0, -0.668f), " -0"},
+        {"north of it", degreesField("+##", 0, 0.668f), " +0"},
+        {"on it", degreesField("+##", 0, 0), " +0"},
+        {"wide field", degreesField("+###", 0, -0.25f), "  -0"},
+        {"whole degrees keep their own sign", degreesField("+###", -33, -33.87f), " -33"},
+        {"no sign shown for positives", degreesField("###", 0, -0.5f), " -0"},
+        {"a one-place field", degreesField("#", 0, -0.5f), "0"},
+        {"plain south", plainDegrees(0, -0.668f), "-0 "},
+        {"plain north", plainDegrees(0, 0.668f), " 0 "},
+        {"plain whole", plainDegrees(-26, -26.13f), "-26 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.produced, c.expected) << c.what;
+}
+
 // Whatever the writer produces for a finite value, the reader takes back.
 TEST(FileNumber, ReadsBackNearTheEndsOfTheRange) {
     for (double value : {DBL_MAX, std::nextafter(DBL_MAX, 0.0), -DBL_MAX, DBL_MIN, 4.9e-324,

@@ -174,10 +174,12 @@ TEST_F(MouseCalls, ReadoutOfLatitudesJustSouthOfTheEquator) {
         float latitude;
         const char* line;
         float pendingDegrees, pendingMinutes;
+        const char* dialog;   // the new latitude offered, with the same sign
     } cases[] = {
-        {"-.99", -0.99f, " Lat:  - 0 59 ", 0, 59},
-        {"-.999", -0.999f, " Lat:  - 1  0 ", -1, 0},
-        {".999", 0.999f, " Lat:  + 1  0 ", 1, 0},
+        {"-.99", -0.99f, " Lat:  - 0 59 ", 0, 59, "New Lat:    -0,59"},
+        {"-.999", -0.999f, " Lat:  - 1  0 ", -1, 0, "New Lat:    -1, 0"},
+        {".999", 0.999f, " Lat:  + 1  0 ", 1, 0, "New Lat:    +1, 0"},
+        {".5", 0.5f, " Lat:  + 0 30 ", 0, 30, "New Lat:    +0,30"},
     };
     pc().console.setMode(DisplayMode::Vga640);
     for (const auto& c : cases) {
@@ -192,6 +194,10 @@ TEST_F(MouseCalls, ReadoutOfLatitudesJustSouthOfTheEquator) {
         EXPECT_EQ(app.pending.latitude, c.latitude);
         EXPECT_EQ(app.pending.latDegrees, c.pendingDegrees);
         EXPECT_EQ(app.pending.latMinutes, c.pendingMinutes);
+        mouse.answer = {3, 300, 200};
+        headless.typeText("n");
+        ASSERT_TRUE(offerRelocation(app));
+        EXPECT_EQ(cells(15, 31, 17), c.dialog);
     }
 }
 

@@ -67,6 +67,23 @@ TEST_F(PanelTest, CellsAtAKnownMoment) {
     EXPECT_EQ(cells(30, 48, 1), "%");
 }
 
+TEST_F(PanelTest, PositionWithinADegreeOfZeroKeepsItsSign) {
+    // As the mouse relocation stores it: 0 degrees, the sign in the decimal.
+    PresentSettings s = cleveland();
+    s.latitude = -0.668f;
+    s.latDegrees = 0;
+    s.latMinutes = 40;
+    s.longitude = -0.25f;
+    s.lonDegrees = 0;
+    s.lonMinutes = 15;
+    drawAt(12, 0, 0, s);
+    EXPECT_EQ(cells(14, 1, 7), "  -0 40");
+    EXPECT_EQ(cells(16, 1, 7), "  -0 15");
+    s.latitude = 0.668f;
+    drawAt(12, 0, 0, s);
+    EXPECT_EQ(cells(14, 1, 7), "  +0 40");
+}
+
 TEST_F(PanelTest, DatesAreThoseOnEitherSideOfTheDateLine) {
     // Row 1 is the date at 180 W (the middle of the clock hour, Greenwich
     // time less 12 hours), row 2 the day after, row 3 the year of row 1.
