@@ -10,7 +10,7 @@ WEB_BUILD    := build-web
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test test-unit test-web web run-web test-install install uninstall deb run run-cga run-tintcard run-leafview seed bench data clean
+.PHONY: all deps build test test-unit test-web web run-web bench-web test-install install uninstall deb run run-cga run-tintcard run-leafview seed bench data clean
 
 all: build
 
@@ -50,6 +50,11 @@ run-web: web
 test-web: web build tests/web/node_modules/.installed
 	cd tests/web && TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
 	  node --test web.test.mjs
+
+# Speed and size of the browser edition (README, "In the browser").
+bench-web: web tests/web/node_modules/.installed
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
+	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
 
 tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
 	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq nodejs npm; }

@@ -4,8 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
+#include "platform/web/keys.h"
 #include "platform/web/params.h"
 
 // The page's side of the host lives in pre.js as Module.tellura; these are
@@ -61,24 +60,6 @@ namespace {
 constexpr int BlinkMs = 266;   // caret half period, as in the window
 constexpr int ToneHz = 800, ToneMs = 200;
 constexpr double YieldMs = 30;  // a busy program lets the page paint this often
-// Keys the programs do not use, given as the PC's keyboard gives them.
-constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
-
-// The browser's names of the keys that are no characters (numeric keypad
-// without Num Lock included: the browser names those keys the same way).
-struct NamedKey {
-    const char* name;
-    char plain;   // a control character, or 0
-    char scan;    // else an extended key
-};
-constexpr NamedKey namedKeys[] = {
-    {"Enter", key::Enter, 0},    {"Escape", key::Escape, 0},  {"Backspace", key::Backspace, 0},
-    {"Tab", '\t', 0},            {"ArrowUp", 0, scan::Up},    {"ArrowDown", 0, scan::Down},
-    {"ArrowLeft", 0, scan::Left}, {"ArrowRight", 0, scan::Right}, {"Home", 0, scan::Home},
-    {"End", 0, scan::End},       {"PageUp", 0, scan::PgUp},   {"PageDown", 0, scan::PgDn},
-    {"Insert", 0, scanInsert},   {"Delete", 0, scanDelete},
-};
-
 double nowMs() { return emscripten_get_now(); }
 
 class Page final : public emu::Host {
@@ -165,46 +146,19 @@ private:
         return handled;
     }
 
-    void push(const std::string& k) { m_.pushKey(k); }
-    void extended(char code) { m_.pushKey(std::string{'\0', code}); }
-
     // True when the key was the program's (the browser then does nothing
     // with it); shortcuts of the browser itself pass through.
     bool key(const EmscriptenKeyboardEvent& e) {
-        const std::string name = e.key;
-        if (name == "F11" || (e.altKey && name == "Enter")) {
+        const web::KeyTranslation k = web::translateKey(e.key, e.ctrlKey, e.altKey, e.metaKey);
+        switch (k.use) {
+        case web::KeyUse::Browser: return false;
+        case web::KeyUse::FullScreen:
             // A held key switches once, not at the typematic rate.
             if (!e.repeat) pageToggleFullscreen();
             return true;
+        case web::KeyUse::Program: m_.pushKey(k.dos); return true;
         }
-        if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-            const int n = std::atoi(name.c_str() + 1);
-            if (n >= 1 && n <= 10) {
-                extended(char(scanF1 + n - 1));
-                return true;
-            }
-            return false;
-        }
-        for (const NamedKey& k : namedKeys) {
-            if (name != k.name) continue;
-            if (k.plain) push(std::string(1, k.plain));
-            else extended(k.scan);
-            return true;
-        }
-        // A typed character: the browser's `key` is what the layout gives.
-        // Ctrl or Alt alone make a shortcut; both together are AltGr.
-        if ((e.ctrlKey != e.altKey) || e.metaKey) return false;
-        const std::string cp = emu::utf8ToCp437(name, 0);
-        if (cp.size() != 1 || !isSingleCharacter(name)) return false;
-        push(cp);
-        return true;
-    }
-
-    static bool isSingleCharacter(const std::string& s) {
-        if (s.empty()) return false;
-        const unsigned char c = static_cast<unsigned char>(s[0]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        return s.size() == length;
+        return false;
     }
 
     static EM_BOOL onMouse(int, const EmscriptenMouseEvent* e, void* self) {

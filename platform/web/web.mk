@@ -21,8 +21,19 @@ LDFLAGS  := -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEM
             -sEXPORTED_RUNTIME_METHODS=UTF8ToString -lidbfs.js \
             --pre-js platform/web/pre.js
 
-.PHONY: all
+.PHONY: all bench
 all: $(WEB)/tellura.js $(WEB)/index.html
+
+# The map benchmarks in the browser, with the page's flags (not shipped).
+BENCH_OBJECTS := $(filter-out $(OUT)/obj/platform/web/% $(OUT)/obj/apps/web.o,$(OBJECTS)) $(OUT)/obj/bench/web/redraw.o
+bench: $(OUT)/bench/bench.js $(OUT)/bench/index.html
+$(OUT)/bench/bench.js: $(BENCH_OBJECTS) $(DATA)
+	@mkdir -p $(dir $@)
+	$(EMXX) $(BENCH_OBJECTS) -O2 -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
+	  $(foreach f,$(DATA),--preload-file $(f)@/install/$(notdir $(f))) -o $@
+$(OUT)/bench/index.html:
+	@mkdir -p $(dir $@)
+	echo '<!DOCTYPE html><meta charset="utf-8"><title>bench</title><script src="bench.js"></script>' > $@
 
 $(OUT)/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)

@@ -150,6 +150,60 @@ describe('keys and mouse', () => {
   });
 });
 
+describe('caret, speaker and full screen', () => {
+  test('a refused date beeps, and the caret blinks in one cell', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await press(page, 'c');
+    await waitForText(page, 'C H A N G E    M E N U');
+    await press(page, 'd');
+    await waitForText(page, 'Examples of valid entries');
+    // The caret alone changes the picture while the entry waits.
+    const first = Buffer.from((await snapshot(page)).rgba, 'base64');
+    const box = { x0: 1e9, y0: 1e9, x1: -1, y1: -1 };
+    const width = await page.$eval('#screen', (c) => c.width);
+    for (let i = 0; i < 6; ++i) {
+      await new Promise((r) => setTimeout(r, 150));
+      const next = Buffer.from((await snapshot(page)).rgba, 'base64');
+      for (let p = 0; p < next.length; p += 4) {
+        if (next[p] === first[p] && next[p + 1] === first[p + 1] && next[p + 2] === first[p + 2]) continue;
+        const x = (p / 4) % width, y = Math.floor(p / 4 / width);
+        box.x0 = Math.min(box.x0, x); box.y0 = Math.min(box.y0, y);
+        box.x1 = Math.max(box.x1, x); box.y1 = Math.max(box.y1, y);
+      }
+    }
+    assert.ok(box.x1 >= 0, 'the caret never blinked');
+    assert.ok(box.x1 - box.x0 < 8 && box.y1 - box.y0 < 16, `the blink covers ${JSON.stringify(box)}`);
+    await page.keyboard.type('13,45,2026');
+    await press(page, 'Enter');
+    await waitForText(page, 'INVALID INPUT - TRY AGAIN');
+    assert.equal(await page.evaluate(() => Module.tellura.beeps), 1);
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
+  test('F11 and the button switch full screen on and off', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    const full = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : ''));
+    await press(page, 'F11');
+    await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 });
+    assert.equal(await full(), 'stage');
+    await press(page, 'F11');
+    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 });
+    assert.equal(await full(), 'stage');
+    // The program saw none of it.
+    await waitForText(page, 'ESC for Main Menu');
+    await page.closeAll();
+  });
+});
+
 describe('hand-over between the programs', () => {
   test('TLV35 hands over to LEAFVIEW on H, which pages and hands back on Escape', async () => {
     const page = await newPage();

@@ -1,0 +1,26 @@
+// The browser's key events as DOS programs read them, the same way the
+// desktop window maps its keys. Plain C++ so that it is tested natively.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tellura::web {
+
+enum class KeyUse {
+    Browser,      // not the program's: the browser keeps it (its shortcuts)
+    Program,      // `dos` goes to the program
+    FullScreen,   // F11 or Alt+Enter
+};
+
+struct KeyTranslation {
+    KeyUse use = KeyUse::Browser;
+    std::string dos;   // one character, or "\0" + scan code
+};
+
+// `key` is the event's `key` (UTF-8): a key name such as "ArrowUp", or the
+// character the keyboard layout produced. Ctrl or Alt alone make a browser
+// shortcut; both together are AltGr and type.
+KeyTranslation translateKey(std::string_view key, bool ctrl, bool alt, bool meta);
+
+}  // namespace tellura::web
