@@ -93,6 +93,11 @@ std::optional<std::string> tryReadDataFile(const std::string& name, std::size_t 
     return bytes;
 }
 
+void requireDataFile(const std::string& name) {
+    std::string why;
+    if (!tryReadDataFile(name, 0, Oversize::KeepStart, &why)) damagedFileStop(name, why);
+}
+
 std::string readDataFile(const std::string& name, std::size_t limit, Oversize oversize) {
     std::string why;
     std::optional<std::string> bytes = tryReadDataFile(name, limit, oversize, &why);

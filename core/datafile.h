@@ -31,6 +31,10 @@ enum class Oversize { Refuse, KeepStart };
 std::optional<std::string> tryReadDataFile(const std::string& name, std::size_t limit, Oversize oversize,
                                            std::string* why = nullptr);
 
+// Stops with damagedFileStop unless `name` is a regular file that can be
+// opened for reading; reads nothing of it.
+void requireDataFile(const std::string& name);
+
 // The same, stopping with damagedFileStop instead of giving nothing.
 std::string readDataFile(const std::string& name, std::size_t limit, Oversize oversize = Oversize::Refuse);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vgamap/tlv35.h"
+#include "core/datafile.h"
 #include "core/stop.h"
 #include "screens/flow.h"
 #include "vgamap/loop.h"
@@ -53,10 +54,22 @@ Program dispatch(Tlv35& app) {
 
 }  // namespace
 
+// The files the map screens read only when a key asks for them (another
+// map, the zone lines, the zone finder, the mouse readout): a broken
+// installation stops at start, not in the middle of a session. The
+// gazetteer and help file are not among them: without them their screens
+// say so and the program goes on.
+void requireInstallation() {
+    for (int map = 1; map <= 3; ++map)
+        for (int plane = 0; plane < 4; ++plane) requireDataFile(mapPlaneFileName(map, plane));
+    for (const char* name : {"V35TZDR.DAT", "V35TZDET.DAT", "MSLOOKUP.DAT"}) requireDataFile(name);
+}
+
 void startUp(Tlv35& app) {
     app.pc.console.clear();
     installHooks(app);
     loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
+    requireInstallation();
     app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
     detectMouse(app);
     app.engine.readCurrentTime(app.settings(), app.session.shown);

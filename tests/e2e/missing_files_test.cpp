@@ -19,6 +19,11 @@ TEST_F(BrokenInstallation, StopsAtStartNamingTheFileAndWritesNothing) {
         {"TLV35", "TLV35.DAT", "5,41.5\r\n"},
         {"TLV35", "MAP1.BLU", nullptr},
         {"TLV35", "MSLOOKUP.DAT", nullptr},
+        // Files read only when a key asks for them are checked at start too.
+        {"TLV35", "MAP2.BLU", nullptr},
+        {"TLV35", "MAP3.INT", nullptr},
+        {"TLV35", "V35TZDR.DAT", nullptr},
+        {"TLV35", "V35TZDET.DAT", nullptr},
         {"TLC35", "TLC35.DAT", nullptr},
         {"TLC35", "HLITEC35.DAT", "2\r\n10,20,\"A\"\r\n"},
         {"TLC35", "MAPC35.DAT", nullptr},
