@@ -66,7 +66,7 @@ void EmuCga::line(double x1, double y1, double x2, double y2, int colour, std::u
     unsigned phase = 0;
     ChangeBox box;
     const auto c = std::uint8_t(colour & 3);
-    rasterLine(px1, py1, px2, py2, style, phase,
+    rasterLine(px1, py1, px2, py2, style, phase, Width, Height,
                [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, c, box); });
     penX_ = x2;
     penY_ = y2;
@@ -81,7 +81,7 @@ void EmuCga::rectangle(double x1, double y1, double x2, double y2, int colour) {
     const int px1 = toPixel(x1), py1 = toPixel(y1), px2 = toPixel(x2), py2 = toPixel(y2);
     ChangeBox box;
     const auto c = std::uint8_t(colour & 3);
-    rasterBox(px1, py1, px2, py2, 0xFFFF,
+    rasterBox(px1, py1, px2, py2, 0xFFFF, Width, Height,
               [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, c, box); });
     penX_ = x2;
     penY_ = y2;
@@ -120,14 +120,17 @@ void EmuCga::circle(double x, double y, double radius, int colour) {
     ChangeBox box;
     auto plot = [&](int px, int py) { plotChanged(pixels_.data(), Width, Height, px, py, c, box); };
     const double rx = std::fabs(radius), ry = rx * Aspect;
-    // Walk both axes so that the outline has no gaps.
-    for (int dx = -int(rx); dx <= int(rx); ++dx) {
+    // Walk both axes so that the outline has no gaps. Only the columns
+    // (rows) on the screen are walked, so a huge circle costs no more than
+    // a small one.
+    const int reachX = toPixel(std::floor(rx)), reachY = toPixel(std::floor(ry));
+    for (int dx = std::max(-reachX, -cx); dx <= std::min(reachX, Width - 1 - cx); ++dx) {
         const double t = 1.0 - (dx / rx) * (dx / rx);
         const int dy = toPixel(ry * std::sqrt(t > 0 ? t : 0));
         plot(cx + dx, cy - dy);
         plot(cx + dx, cy + dy);
     }
-    for (int dy = -int(ry); dy <= int(ry); ++dy) {
+    for (int dy = std::max(-reachY, -cy); dy <= std::min(reachY, Height - 1 - cy); ++dy) {
         const double t = 1.0 - (dy / ry) * (dy / ry);
         const int dx = toPixel(rx * std::sqrt(t > 0 ? t : 0));
         plot(cx - dx, cy + dy);

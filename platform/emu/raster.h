@@ -35,42 +35,87 @@ inline void plotChanged(std::uint8_t* pixels, int width, int height, int x, int 
 }
 
 // Bresenham from the first point to the second; the style's bits (bit 15
-// first) decide pixel by pixel, continuing from `phase`.
+// first) decide pixel by pixel, continuing from `phase`. Only the steps
+// whose major coordinate lies on a width x height screen are walked, so a
+// line costs at most a screen's width or height however far its ends lie;
+// the pixels, and the style's phase at each, are those of the whole line.
 template <class Plot>
-void rasterLine(int x1, int y1, int x2, int y2, std::uint16_t style, unsigned& phase, Plot plot) {
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+void rasterLine(int x1, int y1, int x2, int y2, std::uint16_t style, unsigned& phase, int width, int height,
+                Plot plot) {
+    using I = std::int64_t;
+    using U = std::uint64_t;
+    const I dx = std::abs(I(x2) - x1), dy = std::abs(I(y2) - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx - dy;
-    for (;;) {
-        if (style & (0x8000u >> (phase++ & 15))) plot(x1, y1);
-        if (x1 == x2 && y1 == y2) break;
-        const int e2 = 2 * err;
+    const bool alongX = dx >= dy;
+    const I a = alongX ? dx : dy, b = alongX ? dy : dx;   // major and minor extent
+    const unsigned phase0 = phase;
+    phase += unsigned(U(a) + 1);
+
+    // The steps i (0..a) whose major coordinate is on the screen.
+    const I major = alongX ? x1 : y1, limit = alongX ? width : height;
+    const int step = alongX ? sx : sy;
+    I first = step > 0 ? -major : major - (limit - 1);
+    I last = step > 0 ? limit - 1 - major : major;
+    first = std::max<I>(first, 0);
+    last = std::min<I>(last, a);
+    if (first > last) return;
+
+    // The state at step `first` in closed form: the loop below keeps its
+    // error within [ceil(a/2) - b, ceil(a/2) - b + a) and moves the major
+    // coordinate every step, so after i steps the minor one has moved
+    // k = ceil((i b - floor(a/2)) / a) times (none while that is negative).
+    // Unsigned: i b < 2^64 for extents below 2^32; the error is small, so its
+    // sum taken modulo 2^64 is exact.
+    const U ib = U(first) * U(b), half = U(a) / 2;
+    const U k = a == 0 || ib < half ? 0 : (ib - half + U(a) - 1) / U(a);
+    const I majorError = I(U(a - b) - ib + k * U(a));   // a - b - i b + k a
+    I err = alongX ? majorError : -majorError;
+    I x = x1 + (alongX ? I(sx) * first : I(sx) * I(k));
+    I y = y1 + (alongX ? I(sy) * I(k) : I(sy) * first);
+
+    for (I i = first;; ++i) {
+        if (style & (0x8000u >> ((phase0 + unsigned(i)) & 15))) plot(int(x), int(y));
+        if (i == last) break;
+        const I e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;
-            x1 += sx;
+            x += sx;
         }
         if (e2 < dx) {
             err += dx;
-            y1 += sy;
+            y += sy;
         }
     }
 }
 
-// Outline of a rectangle, each pixel once, the style running on round it.
+// Outline of a rectangle, the style running on round it: top left to
+// right, right side down, bottom right to left, left side up. Only the
+// sides and stretches on a width x height screen are walked.
 template <class Plot>
-void rasterBox(int x1, int y1, int x2, int y2, std::uint16_t style, Plot plot) {
+void rasterBox(int x1, int y1, int x2, int y2, std::uint16_t style, int width, int height, Plot plot) {
+    using I = std::int64_t;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    unsigned phase = 0;
-    auto dot = [&](int x, int y) {
-        if (style & (0x8000u >> (phase++ & 15))) plot(x, y);
+    const I w = I(x2) - x1, h = I(y2) - y1;
+    auto dot = [&](I x, I y, I phase) {
+        if (style & (0x8000u >> (phase & 15))) plot(int(x), int(y));
     };
-    for (int x = x1; x <= x2; ++x) dot(x, y1);
-    if (y2 == y1) return;
-    for (int y = y1 + 1; y <= y2; ++y) dot(x2, y);
-    if (x2 != x1)
-        for (int x = x2 - 1; x >= x1; --x) dot(x, y2);
-    for (int y = y2 - 1; y > y1; --y) dot(x1, y);
+    const bool topOn = y1 >= 0 && y1 < height, bottomOn = y2 >= 0 && y2 < height;
+    const bool leftOn = x1 >= 0 && x1 < width, rightOn = x2 >= 0 && x2 < width;
+    const I left = std::max<I>(x1, 0), right = std::min<I>(x2, width - 1);
+    const I top = std::max<I>(y1, 0), bottom = std::min<I>(y2, height - 1);
+    if (topOn)
+        for (I x = left; x <= right; ++x) dot(x, y1, x - x1);
+    if (h == 0) return;
+    if (rightOn)
+        for (I y = std::max<I>(top, I(y1) + 1); y <= bottom; ++y) dot(x2, y, w + 1 + (y - y1 - 1));
+    const I bottomStart = w + 1 + h;
+    if (w != 0 && bottomOn)
+        for (I x = left; x <= std::min<I>(right, I(x2) - 1); ++x) dot(x, y2, bottomStart + (x2 - 1 - x));
+    const I leftStart = bottomStart + w;
+    if (leftOn)
+        for (I y = std::max<I>(top, I(y1) + 1); y <= std::min<I>(bottom, I(y2) - 1); ++y)
+            dot(x1, y, leftStart + (y2 - 1 - y));
 }
 
 // Every pixel 4-connected to the seed through pixels that are not the
@@ -140,18 +185,24 @@ inline Rect scanlineFill(std::uint8_t* pixels, int width, int height, int x, int
     return changed ? Rect{left, top, right + 1, bottom + 1} : Rect{};
 }
 
-// A rectangle of pixels (corners in any order); what lies off the screen
-// is captured as 0.
+// A rectangle of pixels (corners in any order), cut to the screen: what
+// lies off it is not part of the block, so no capture is larger than the
+// screen (one wholly off it is empty).
 inline ImageBlock captureBlock(const std::uint8_t* pixels, int width, int height, int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width - 1);
+    y2 = std::min(y2, height - 1);
     ImageBlock block;
+    if (x1 > x2 || y1 > y2) return block;
     block.width = x2 - x1 + 1;
     block.height = y2 - y1 + 1;
-    block.pixels.assign(std::size_t(block.width) * block.height, 0);
-    for (int y = std::max(y1, 0); y <= std::min(y2, height - 1); ++y)
-        for (int x = std::max(x1, 0); x <= std::min(x2, width - 1); ++x)
-            block.pixels[std::size_t(y - y1) * block.width + (x - x1)] = pixels[y * width + x];
+    block.pixels.resize(std::size_t(block.width) * std::size_t(block.height));
+    for (int y = y1; y <= y2; ++y)
+        std::copy_n(pixels + std::size_t(y) * width + x1, block.width,
+                    block.pixels.begin() + std::ptrdiff_t(std::size_t(y - y1) * block.width));
     return block;
 }
 
@@ -159,8 +210,10 @@ inline ImageBlock captureBlock(const std::uint8_t* pixels, int width, int height
 // the parts off the screen are dropped. Returns the rectangle really changed.
 template <class Combine>
 Rect putBlock(std::uint8_t* pixels, int width, int height, int x, int y, const ImageBlock& block, Combine combine) {
-    const int bx0 = std::max(0, -x), by0 = std::max(0, -y);
-    const int bx1 = std::min(block.width, width - x), by1 = std::min(block.height, height - y);
+    using I = std::int64_t;
+    const int bx0 = int(std::clamp<I>(-I(x), 0, block.width)), by0 = int(std::clamp<I>(-I(y), 0, block.height));
+    const int bx1 = int(std::clamp<I>(I(width) - x, 0, block.width));
+    const int by1 = int(std::clamp<I>(I(height) - y, 0, block.height));
     if (bx0 >= bx1 || by0 >= by1 || block.pixels.size() < std::size_t(block.width) * block.height) return Rect{};
     ChangeBox box;
     for (int by = by0; by < by1; ++by) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,7 @@ void EmuVga::line(int x1, int y1, int x2, int y2, int attribute, std::uint16_t s
     const auto a = std::uint8_t(attribute & 15);
     unsigned phase = 0;
     ChangeBox box;
-    rasterLine(x1, y1, x2, y2, style, phase,
+    rasterLine(x1, y1, x2, y2, style, phase, Width, Height,
                [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, a, box); });
     penX_ = x2;
     penY_ = y2;
@@ -108,13 +109,17 @@ void EmuVga::lineFromPen(int x2, int y2, int attribute, std::uint16_t style) {
 }
 
 void EmuVga::lineRelative(int dx, int dy, int attribute, std::uint16_t style) {
-    line(penX_, penY_, penX_ + dx, penY_ + dy, attribute, style);
+    // The far end is held within the integers rather than overflowing.
+    auto moved = [](int from, int by) {
+        return int(std::clamp<std::int64_t>(std::int64_t(from) + by, INT32_MIN, INT32_MAX));
+    };
+    line(penX_, penY_, moved(penX_, dx), moved(penY_, dy), attribute, style);
 }
 
 void EmuVga::rectangle(int x1, int y1, int x2, int y2, int attribute, std::uint16_t style) {
     const auto a = std::uint8_t(attribute & 15);
     ChangeBox box;
-    rasterBox(x1, y1, x2, y2, style, [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, a, box); });
+    rasterBox(x1, y1, x2, y2, style, Width, Height, [&](int x, int y) { plotChanged(pixels_.data(), Width, Height, x, y, a, box); });
     penX_ = x2;
     penY_ = y2;
     changed(box);
