@@ -2,7 +2,7 @@
 # installed first (with sudo when not root).
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev kbd \
-            dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db
+            dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db xvfb xdotool
 BUILD    := build
 # The browser edition's toolchain and the browser its tests drive.
 WEB_PACKAGES := emscripten chromium python3

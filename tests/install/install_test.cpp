@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,9 +121,8 @@ struct Command {
     std::string input;
 };
 
-Result run(const Command& c) {
-    Scratch io;
-    const fs::path in = io / "in", out = io / "out", err = io / "err";
+// Starts the command with its standard streams in the given files.
+pid_t spawn(const Command& c, const fs::path& in, const fs::path& out, const fs::path& err) {
     writeFile(in, c.input);
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -130,7 +130,8 @@ Result run(const Command& c) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    // Never a window: the programs under test must not need one.
+    // Never a window unless a test asks for one: the programs under test
+    // must not need a display.
     env.erase("DISPLAY");
     env.erase("WAYLAND_DISPLAY");
     for (const auto& [name, value] : c.env) {
@@ -165,12 +166,33 @@ Result run(const Command& c) {
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+int waitFor(pid_t pid) {
     int raw = 0;
     ::waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The status, or -2 when it had to be killed after `seconds`.
+int waitAtMost(pid_t pid, int seconds) {
+    for (int tries = 0; tries < seconds * 20; ++tries) {
+        int raw = 0;
+        if (::waitpid(pid, &raw, WNOHANG) == pid) return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        ::usleep(50000);
+    }
+    ::kill(pid, SIGKILL);
+    waitFor(pid);
+    return -2;
+}
+
+Result run(const Command& c) {
+    Scratch io;
     Result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = readFile(out);
-    result.err = readFile(err);
+    result.status = waitFor(spawn(c, io / "in", io / "out", io / "err"));
+    result.out = readFile(io / "out");
+    result.err = readFile(io / "err");
     return result;
 }
 
@@ -718,6 +740,144 @@ TEST_F(Installed, SnapshotNameIsTheCallersAndDirIsTheProgramsRelativeToIt) {
     ASSERT_EQ(r.status, 0) << describe(r);
     EXPECT_TRUE(fs::is_regular_file(scratch / "here/pic.png"));
     EXPECT_FALSE(fs::exists(scratch / "work/pic.png"));
+}
+
+// ---------------------------------------------------------------------------
+
+// An X server of its own in memory, on a display number it picks itself.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                    "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
+        ::close(fds[0]);
+        if (got > 0) name_ = ":" + std::string(buffer, std::size_t(got)).substr(0, std::string(buffer).find('\n'));
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            waitFor(pid_);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+std::vector<fs::path> picturesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("TELLURA-", 0) == 0) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string localStamp(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+TEST_F(Installed, F12InTheWindowSavesTheScreen) {
+    // TINTCARD: a screen that never changes by itself, and that any key
+    // the program is given would end.
+    const fs::path work = scratch / "work";
+    makeWorkingDirectory(work, data(), nullptr);
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Environment env{{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+
+    const std::time_t before = std::time(nullptr);
+    const pid_t pid = spawn(Command({program("tintcard"), "--dir", work.string()}, env), scratch / "in",
+                            scratch / "out", scratch / "err");
+    const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                       std::to_string(pid)},
+                                      env));
+    ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+
+    // Waits until the n-th picture is there and whole (renamed into place).
+    auto pressF12 = [&](std::size_t n) {
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12"}, env));
+        for (int tries = 0; tries < 100 && picturesIn(work).size() < n; ++tries) ::usleep(100000);
+        return picturesIn(work);
+    };
+    auto first = pressF12(1);
+    ASSERT_EQ(first.size(), 1u) << readFile(scratch / "err");
+    // A second later the screen is still the chart: F12 never reached it.
+    ::sleep(1);
+    const auto both = pressF12(2);
+    const std::time_t after = std::time(nullptr);
+    ::kill(pid, SIGTERM);
+    waitAtMost(pid, 20);
+    ASSERT_EQ(both.size(), 2u) << readFile(scratch / "err");
+
+    for (const fs::path& path : both) {
+        const std::string name = path.filename().string();
+        ASSERT_EQ(name.size(), std::string("TELLURA-YYYYMMDD-HHMMSS.png").size()) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".png");
+        const std::string stamp = name.substr(8, 15);
+        EXPECT_GE(stamp, localStamp(before)) << name;
+        EXPECT_LE(stamp, localStamp(after)) << name;
+    }
+    EXPECT_NE(readFile(scratch / "err").find("TELLURA: saved " + first[0].filename().string()), std::string::npos);
+
+    // The picture is the screen as the runner sees it.
+    const fs::path reference = scratch / "runner.png";
+    const Result runner = run(Command({program("tellura-script"), "--dir", work.string(), "--no-mouse", "--timeout",
+                                       "60", "TINTCARD"})
+                                  .feed("screen png " + reference.string() + "\n"));
+    ASSERT_EQ(runner.status, 0) << describe(runner);
+    const auto want = readPng(reference), one = readPng(both[0]), two = readPng(both[1]);
+    ASSERT_TRUE(want && one && two);
+    EXPECT_EQ(one->width, 640);
+    EXPECT_EQ(one->height, 480);
+    EXPECT_EQ(one->rgb, want->rgb);
+    EXPECT_EQ(two->rgb, want->rgb);
+}
+
+TEST_F(Installed, AStartFailureIsShownInTheWindowToo) {
+    // Started from the menu there is no terminal: the window says it.
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Environment env{{"DISPLAY", display.name()},
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"HOME", std::nullopt},
+                          {"XDG_DATA_HOME", std::nullopt}};
+    const pid_t pid = spawn(Command({program("tlv35")}, env), scratch / "in", scratch / "out", scratch / "err");
+    const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                       std::to_string(pid)},
+                                      env));
+    ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+    // It waits for a key, then ends with the stop's status.
+    ::usleep(300000);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the window closed by itself";
+    run(Command({"/usr/bin/xdotool", "key", "--window", id, "space"}, env));
+    EXPECT_EQ(waitAtMost(pid, 20), 1);
+    EXPECT_NE(readFile(scratch / "err").find("tlv35: no per-user directory"), std::string::npos)
+        << readFile(scratch / "err");
 }
 
 // ---------------------------------------------------------------------------
