@@ -140,7 +140,8 @@ private:
         localtime_r(&now, &local);
         char name[64];
         std::strftime(name, sizeof name, "TELLURA-%Y%m%d-%H%M%S.png", &local);
-        const std::string part = std::string(name) + ".part";
+        std::string part = ".";
+        part.append(name).append(".part");
         errno = 0;
         bool saved = emu::writeScreenPng(part, m_);
         int error = errno;

@@ -785,7 +785,9 @@ std::vector<fs::path> picturesIn(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("TELLURA-", 0) == 0) found.push_back(entry.path());
+        // Whole pictures only: one being written has another name.
+        if (name.rfind("TELLURA-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".png")
+            found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
