@@ -47,10 +47,15 @@ constexpr std::size_t maxFileBytes = 64 * 1024;
 // ---------------------------------------------------------------------------
 // Reading: fields separated by commas or line ends.
 
+// What is wrong with a text the reader refuses; the loader names the file
+// as damaged, the saver refuses to write it.
+struct Refused {
+    std::string what;
+};
+
 class FieldReader {
 public:
-    FieldReader(std::string fileName, std::string text)
-        : fileName_(std::move(fileName)), text_(std::move(text)) {
+    explicit FieldReader(std::string text) : text_(std::move(text)) {
         // A DOS end-of-file mark ends the text.
         if (auto mark = text_.find('\x1a'); mark != std::string::npos) text_.resize(mark);
     }
@@ -128,7 +133,7 @@ public:
     // `what` may end in a full stop; the stop message adds its own.
     [[noreturn]] void fail(std::string what) const {
         if (!what.empty() && what.back() == '.') what.pop_back();
-        damagedFileStop(fileName_, "the file is damaged: " + what);
+        throw Refused{std::move(what)};
     }
 
 private:
@@ -138,7 +143,6 @@ private:
         return text.size() <= 40 ? text : text.substr(0, 40) + "...";
     }
 
-    std::string fileName_;
     std::string text_;
     std::size_t pos_ = 0;
 };
@@ -317,6 +321,43 @@ int writeNewFile(const NewFile& file, const std::string& content) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+void parseSettings(Edition edition, std::string text, PresentSettings& settings) {
+    FieldReader in(std::move(text));
+    if (in.atEnd()) in.fail("it holds no settings record.");
+    PresentSettings loaded = settings;
+    // Every record in the file is read; the last one stands.
+    while (!in.atEnd()) {
+        readRecord(in, edition, loaded);
+        checkRanges(in, edition, loaded);
+        in.passLineEnd();
+    }
+    settings = loaded;
+}
+
+void parsePlaces(Edition edition, std::string text, HighlightedLocations& places) {
+    FieldReader in(std::move(text));
+    HighlightedLocations loaded;
+    loaded.entries.fill(emptySlot(edition));
+    loaded.count = in.whole("the count of places");
+    if (loaded.count < 0 || loaded.count > HighlightedLocations::Capacity)
+        in.fail("it counts " + std::to_string(loaded.count) +
+                " places; the list holds 0 to 10.");
+    for (int i = 0; i < loaded.count; ++i) {
+        HighlightedLocation& place = loaded.entries[static_cast<std::size_t>(i)];
+        const std::string which = "place " + std::to_string(i + 1);
+        place.latitude = in.single((which + " latitude").c_str());
+        place.longitude = in.single((which + " longitude").c_str());
+        checkWithin(in, which + " latitude", place.latitude, -90, 90);
+        checkWithin(in, which + " longitude", place.longitude, -180, 180);
+        std::string comment = in.field((which + " comment").c_str());
+        if (comment.size() > maxCommentLength)
+            in.fail(which + " has a comment of " + std::to_string(comment.size()) +
+                    " characters; comments hold at most 15.");
+        place.comment = commentAsStored(edition, std::move(comment));
+    }
+    places = loaded;
+}
+
 }  // namespace
 
 std::string stdDstLabel(const PresentSettings& settings) {
@@ -359,42 +400,21 @@ std::string highlightsText(Edition edition, const HighlightedLocations& places) 
 
 void loadPresentSettings(Edition edition, PresentSettings& settings,
                          HighlightedLocations& places) {
-    {
-        const char* name = settingsFileName(edition);
-        FieldReader in(name, readWholeFile(name));
-        if (in.atEnd()) in.fail("it holds no settings record.");
-        PresentSettings loaded = settings;
-        // Every record in the file is read; the last one stands.
-        while (!in.atEnd()) {
-            readRecord(in, edition, loaded);
-            checkRanges(in, edition, loaded);
-            in.passLineEnd();
+    // Nothing changes in memory until both files have been read.
+    auto read = [](const char* name, auto&& parse) {
+        std::string text = readWholeFile(name);
+        try {
+            parse(std::move(text));
+        } catch (const Refused& refused) {
+            damagedFileStop(name, "the file is damaged: " + refused.what);
         }
-        settings = loaded;
-    }
-
-    const char* name = highlightsFileName(edition);
-    FieldReader in(name, readWholeFile(name));
-    HighlightedLocations loaded;
-    loaded.entries.fill(emptySlot(edition));
-    loaded.count = in.whole("the count of places");
-    if (loaded.count < 0 || loaded.count > HighlightedLocations::Capacity)
-        in.fail("it counts " + std::to_string(loaded.count) +
-                " places; the list holds 0 to 10.");
-    for (int i = 0; i < loaded.count; ++i) {
-        HighlightedLocation& place = loaded.entries[static_cast<std::size_t>(i)];
-        const std::string which = "place " + std::to_string(i + 1);
-        place.latitude = in.single((which + " latitude").c_str());
-        place.longitude = in.single((which + " longitude").c_str());
-        checkWithin(in, which + " latitude", place.latitude, -90, 90);
-        checkWithin(in, which + " longitude", place.longitude, -180, 180);
-        std::string comment = in.field((which + " comment").c_str());
-        if (comment.size() > maxCommentLength)
-            in.fail(which + " has a comment of " + std::to_string(comment.size()) +
-                    " characters; comments hold at most 15.");
-        place.comment = commentAsStored(edition, std::move(comment));
-    }
-    places = loaded;
+    };
+    PresentSettings loadedSettings = settings;
+    HighlightedLocations loadedPlaces;
+    read(settingsFileName(edition), [&](std::string text) { parseSettings(edition, std::move(text), loadedSettings); });
+    read(highlightsFileName(edition), [&](std::string text) { parsePlaces(edition, std::move(text), loadedPlaces); });
+    settings = loadedSettings;
+    places = loadedPlaces;
 }
 
 void savePresentSettings(Edition edition, const PresentSettings& settings,
@@ -403,9 +423,26 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
     // replaces its old file.
     const NewFile settingsFile = newFileFor(settingsFileName(edition));
     const NewFile placesFile = newFileFor(highlightsFileName(edition));
-    if (int error = writeNewFile(settingsFile, settingsRecord(edition, settings)))
+    const std::string settingsText = settingsRecord(edition, settings);
+    const std::string placesText = highlightsText(edition, places);
+    // A file the next start would refuse is not written: the old one stays.
+    const NewFile* checking = &settingsFile;
+    try {
+        PresentSettings readBack;
+        parseSettings(edition, settingsText, readBack);
+        checking = &placesFile;
+        HighlightedLocations placesBack;
+        parsePlaces(edition, placesText, placesBack);
+    } catch (const Refused& refused) {
+        fatalStop(fileStopText(checking->name,
+                               "the settings could not be saved, as the new file would not read back: " +
+                                   refused.what + "; " + settingsFile.name + " and " + placesFile.name +
+                                   " still hold the previous settings",
+                               "This is a fault of the program; please report it."));
+    }
+    if (int error = writeNewFile(settingsFile, settingsText))
         saveFailed(settingsFile, settingsFile, placesFile, "a new file cannot be written", error);
-    if (int error = writeNewFile(placesFile, highlightsText(edition, places))) {
+    if (int error = writeNewFile(placesFile, placesText)) {
         std::remove(settingsFile.temporary.c_str());
         saveFailed(placesFile, settingsFile, placesFile, "a new file cannot be written", error);
     }

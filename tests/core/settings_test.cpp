@@ -591,6 +591,34 @@ TEST_F(FailedSave, ReadOnlyDirectory) {
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 
+// What the next start would refuse is never written: the old files stay.
+TEST_F(FailedSave, ValuesTheReaderRefusesAreNotWritten) {
+    const struct {
+        const char* what;
+        void (*spoil)(PresentSettings&, HighlightedLocations&);
+        const char* file;
+        const char* phrase;
+    } cases[] = {
+        {"zone outside its range", [](PresentSettings& s, HighlightedLocations&) { s.timeZone = 24; },
+         "TLV35.DAT", "time zone 24 is outside"},
+        {"no number", [](PresentSettings& s, HighlightedLocations&) { s.latitude = std::nanf(""); },
+         "TLV35.DAT", "latitude"},
+        {"place beyond the pole",
+         [](PresentSettings&, HighlightedLocations& p) { p.entries[1].latitude = 91; }, "HLITEV35.DAT",
+         "place 2 latitude"},
+    };
+    for (const auto& c : cases) {
+        PresentSettings s = shippedSettings();
+        HighlightedLocations p = twoPlaces();
+        c.spoil(s, p);
+        const std::string stop = stopMessage([&] { savePresentSettings(Edition::VGA, s, p); });
+        EXPECT_EQ(stop.rfind(std::string(c.file) + ": the settings could not be saved, as", 0), 0u) << c.what << ": " << stop;
+        EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.what << ": " << stop;
+        expectOldFilesIntact(stop);
+        EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ") << c.what;
+    }
+}
+
 TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
     // Files left by a kill between writing and renaming: the next start
     // reads the old files, the next save overwrites the leftovers.
