@@ -42,5 +42,43 @@ TEST_F(BrokenInstallation, StopsAtStartNamingTheFileAndWritesNothing) {
     }
 }
 
+// Values the readers took once and the programs could not handle (start-up
+// looping for ever on a longitude of 1E+38, labels read beyond their table,
+// integer overflows at the poles, a zone line of 1E+09 drawn for minutes):
+// each now stops the program at start, naming the file and the value.
+TEST_F(BrokenInstallation, ValuesOutsideTheirRangesStopAtStart) {
+    const struct {
+        const char* program;
+        const char* file;
+        const char* content;
+        const char* phrase;
+    } cases[] = {
+        {"TLV35", "TLV35.DAT", "5,41.5,1E+38,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n", "longitude 1E+38 is outside"},
+        {"TLC35", "TLC35.DAT", "5,41.5,1E+38,41,30,81,42,0,0\r\n", "longitude 1E+38 is outside"},
+        {"TLV35", "HLITEV35.DAT", "1\r\n10,1E+38,\"FAR\"\r\n", "place 1 longitude 1E+38"},
+        {"TLC35", "HLITEC35.DAT", "1\r\n10,1E+38,\"FAR\"\r\n", "place 1 longitude 1E+38"},
+        {"TLC35", "TLC35.DAT", "1E+06,41.5,81.7,41,30,81,42,0,0\r\n", "time zone 1000000 is outside 0 to 23.99"},
+        {"TLV35", "TLV35.DAT", "-90,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n", "time zone -90"},
+        {"TLV35", "TLV35.DAT", "5,41.5,81.7,41,30,81,42,90,0,8,1,0,1,1,0,\"NONE\"\r\n", "daylight saving 90"},
+        {"TLV35", "TLV35.DAT", "5,41.5,81.7,41,30,81,42,0,1D+09,8,1,0,1,1,0,\"NONE\"\r\n", "clock offset"},
+        {"TLC35", "TLC35.DAT", "5,-90.5,81.7,-90,30,81,42,0,0\r\n", "latitude -90.5 is outside -90 to 90"},
+        {"TLV35", "MSLOOKUP.DAT", "nan\r\n", "holds \"nan\" where a number belongs"},
+        // The zone lines are on in the shipped settings: drawn at start.
+        {"TLV35", "V35TZDR.DAT", "172.5,80\r\n1E+09,80\r\n9999,9999\r\n", "holds 1E+09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.file + " " + c.content);
+        install();
+        write(c.file, c.content);
+        const std::string settings = std::string(c.program) + ".DAT";
+        const std::string settingsBefore = file(settings);
+        EXPECT_EQ(run(c.program, "wait 1\n", "1994-06-21T21:30:10", "--timeout 20"), 3);
+        EXPECT_NE(runnerMessages().find(c.file), std::string::npos) << runnerMessages();
+        EXPECT_NE(runnerMessages().find(c.phrase), std::string::npos) << runnerMessages();
+        EXPECT_EQ(file(settings), settingsBefore);
+        EXPECT_EQ(file(c.file), c.content);
+    }
+}
+
 }  // namespace
 }  // namespace tellura::e2e
