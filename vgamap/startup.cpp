@@ -120,14 +120,20 @@ void quit(Tlv35& app, bool waitForKey) {
 namespace tellura {
 
 void quitTlv35AfterCompanion() {
+    vgamap::removeTemporaryFiles();
     PresentSettings settings;
     HighlightedLocations places;
-    loadPresentSettings(Edition::VGA, settings, places);
+    try {
+        loadPresentSettings(Edition::VGA, settings, places);
+    } catch (const FatalStop&) {
+        // Nothing to reset (a companion started on its own, without
+        // settings); the next start of TLV35 reports the file.
+        return;
+    }
     if (settings.returnTarget != "NONE") {
         settings.returnTarget = "NONE";
         savePresentSettings(Edition::VGA, settings, places);
     }
-    vgamap::removeTemporaryFiles();
 }
 
 Program runTlv35(Pc& pc) {

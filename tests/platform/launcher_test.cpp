@@ -121,5 +121,14 @@ TEST(LauncherStop, ClosingTheWindowInACompanionQuits) {
     }
 }
 
+TEST(LauncherStop, ClosingACompanionStartedOnItsOwnNeedsNoSettings) {
+    ScratchDir directory(ScratchDir::Enter);
+    directory.write("HELPV35.DAT", std::string(80 * 18 * 10, ' '));
+    HeadlessPc headless;
+    headless.setIdleAllowance(1);
+    EXPECT_EQ(launch(headless.pc(), Program::LEAFVIEW, StopNotice::OnScreenToo), 0);
+    EXPECT_EQ(directory.listing(), "HELPV35.DAT ");
+}
+
 }  // namespace
 }  // namespace tellura::testing
