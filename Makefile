@@ -66,14 +66,18 @@ test-install: build
 	$(BUILD)/tests/install/test_install
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
-# last install put there (the users' per-user directories stay).
+# last install put there (the users' per-user directories stay). The list is
+# kept apart from CMake's manifest, which every install (the tests' too)
+# rewrites.
 PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	while read -r f; do rm -f "$$f"; done < $(BUILD)/install_manifest.txt
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(BUILD)/installed-files.txt
+	rm -f $(BUILD)/installed-files.txt
 
 # The Debian package, in $(BUILD)/package/.
 deb: build
