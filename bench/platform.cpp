@@ -3,10 +3,13 @@
 //
 // Goals: VGA whole-screen flood fill <= 2 ms; CGA whole-screen fill
 // <= 0.5 ms; one 38400-byte plane saved and loaded <= 0.5 ms; a 640 x 480
-// frame with its palette, scaled to 1280 x 960, <= 1 ms of CPU.
+// frame with its palette, scaled to 1280 x 960, <= 1 ms of CPU; a line
+// between the ends of the integers no slower than twice one across the
+// screen.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -114,5 +117,36 @@ void PresentClockPanelChange(benchmark::State& state) {
     }
 }
 BENCHMARK(PresentClockPanelChange)->Unit(benchmark::kMicrosecond);
+
+// No drawing call costs more than a screenful: a line between the ends of
+// the integers (arg 1), or a box round them, takes about what a line across
+// the screen (arg 0) takes.
+void VgaLineAcrossTheScreenOrTheIntegers(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    const bool wild = state.range(0) == 1;
+    int colour = 1;
+    for (auto _ : state) {
+        if (wild) vga.line(INT_MIN, INT_MIN + 7, INT_MAX, INT_MAX - 9, colour);
+        else vga.line(0, 0, 639, 479, colour);
+        colour = colour % 14 + 1;
+        benchmark::DoNotOptimize(vga.pixel(320, 240));
+    }
+}
+BENCHMARK(VgaLineAcrossTheScreenOrTheIntegers)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void VgaBoxRoundTheIntegers(benchmark::State& state) {
+    HeadlessPc h;
+    h.pc().console.setMode(DisplayMode::Vga640);
+    auto& vga = h.pc().vga;
+    int colour = 1;
+    for (auto _ : state) {
+        vga.rectangle(-1000000000, 5, 1000000000, 2000000000, colour);
+        colour = colour % 14 + 1;
+        benchmark::DoNotOptimize(vga.pixel(320, 5));
+    }
+}
+BENCHMARK(VgaBoxRoundTheIntegers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
