@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/datafile.h"
@@ -296,8 +297,18 @@ NewFile newFileFor(const char* fileName) {
 // Writes the whole content to the new file (replacing a stale one left by
 // a crash); 0 or the error.
 int writeNewFile(const NewFile& file, const std::string& content) {
-    std::FILE* out = std::fopen(file.temporary.c_str(), "wb");
-    if (!out) return errno ? errno : EIO;
+    // Made afresh, never opened through whatever has the name: a stale
+    // .NEW that is a link would otherwise have its target overwritten.
+    std::remove(file.temporary.c_str());
+    const int fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno ? errno : EIO;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        const int error = errno ? errno : EIO;
+        ::close(fd);
+        std::remove(file.temporary.c_str());
+        return error;
+    }
     int error = 0;
     errno = 0;
     if (std::fwrite(content.data(), 1, content.size(), out) != content.size() || std::fflush(out) != 0)

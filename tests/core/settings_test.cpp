@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -513,24 +515,49 @@ protected:
     std::string saveNew() {
         return stopMessage([] { savePresentSettings(Edition::VGA, shippedSettings(), {}); });
     }
+    // The save in a child process that may write files of at most `bytes`
+    // bytes, as on a disk that is full or fills up during the save.
+    static std::string saveInChildWithRoomFor(rlim_t bytes, const PresentSettings& settings,
+                                              const HighlightedLocations& places) {
+        int channel[2];
+        if (::pipe(channel) != 0) return "no pipe";
+        const pid_t child = ::fork();
+        if (child < 0) return "no fork";
+        if (child == 0) {
+            ::close(channel[0]);
+            std::signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead
+            const rlimit limit{bytes, bytes};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(1);
+            const std::string stop =
+                stopMessage([&] { savePresentSettings(Edition::VGA, settings, places); });
+            const bool written = ::write(channel[1], stop.data(), stop.size()) == ssize_t(stop.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(channel[1]);
+        std::string stop;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) stop.append(buffer, std::size_t(n));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return stop;
+    }
     std::string oldSettings_, oldPlaces_;
 };
 
 TEST_F(FailedSave, DiskFull) {
-    // The new file is written through a link to the device that is always full.
-    std::filesystem::create_symlink("/dev/full", "TLV35.NEW");
-    const std::string stop = saveNew();
-    EXPECT_NE(stop.find("TLV35.DAT"), std::string::npos) << stop;
+    // No room for the new settings file.
+    const std::string stop = saveInChildWithRoomFor(0, shippedSettings(), {});
+    EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved", 0), 0u) << stop;
     EXPECT_NE(stop.find("space"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
 }
 
 TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
-    // The settings' new file is written first; the places' fails, and
+    // Room for the settings' new file (48 bytes), not for the places' (75):
     // neither old file is replaced.
-    std::filesystem::create_symlink("/dev/full", "HLITEV35.NEW");
-    const std::string stop = saveNew();
+    const std::string stop = saveInChildWithRoomFor(60, shippedSettings(), twoPlaces());
     EXPECT_EQ(stop.rfind("HLITEV35.DAT: the settings could not be saved", 0), 0u) << stop;
     expectOldFilesIntact(stop);
     EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
@@ -617,6 +644,16 @@ TEST_F(FailedSave, ValuesTheReaderRefusesAreNotWritten) {
         expectOldFilesIntact(stop);
         EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ") << c.what;
     }
+}
+
+TEST_F(FailedSave, StaleNewFileThatIsALinkIsNotWrittenThrough) {
+    writeFile("elsewhere.txt", "keep me");
+    std::filesystem::create_symlink("elsewhere.txt", "TLV35.NEW");
+    EXPECT_EQ(saveNew(), "");
+    EXPECT_EQ(readFile("elsewhere.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status("TLV35.DAT")));
+    EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT elsewhere.txt ");
 }
 
 TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
