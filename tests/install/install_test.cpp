@@ -344,6 +344,7 @@ TEST_F(Installed, HelpAndVersion) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, std::string(name) + " (TELLURA) " + version + "\n");
     }
+    EXPECT_EQ(start({program("tellura-script"), "--version"}).out, "tellura-script (TELLURA) " + version + "\n");
     // Only the two editions take pictures, only TLV35 has maps to choose.
     EXPECT_NE(start({program("tlv35"), "--help"}).out.find("--map 1|2|3"), std::string::npos);
     EXPECT_NE(start({program("tlc35"), "--help"}).out.find("--snapshot"), std::string::npos);

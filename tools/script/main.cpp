@@ -12,12 +12,14 @@
 
 #include "apps/launcher/launcher.h"
 #include "platform/headless/script.h"
+#include "tellura_version.h"
 
 namespace {
 
 const char* const usage =
     "usage: tellura-script [--dir DIR] [--clock YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--timeout SECONDS]\n"
     "                      PROGRAM [SCRIPT]\n"
+    "       tellura-script --help | --version\n"
     "PROGRAM is TLV35, TLC35, TINTCARD or LEAFVIEW; the script is read from standard input\n"
     "when no SCRIPT is named. The program runs in DIR (default: here); FILE names below are\n"
     "taken from there too. Without --clock the clock is the computer's.\n"
@@ -67,6 +69,9 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             if (!value(v) || (timeout = std::strtod(v.c_str(), &end), *end != '\0') || timeout <= 0)
                 return usageError("--timeout needs a number of seconds");
+        } else if (arg == "--version") {
+            std::fputs("tellura-script (TELLURA) " TELLURA_VERSION "\n", stdout);
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return 0;
