@@ -28,12 +28,12 @@ bool readImage(const std::string& path, MemoryImage& image, std::string& why) {
     const std::optional<std::string> file = tryReadDataFile(path, headerBytes + 0xFFFF, Oversize::KeepStart, &why);
     if (!file) return false;
     if (file->size() < headerBytes) {
-        why = "it is shorter than the 7-byte header of a memory image";
+        why = "the file is damaged: it is shorter than the 7-byte header of a memory image";
         return false;
     }
     const auto* header = reinterpret_cast<const std::uint8_t*>(file->data());
     if (header[0] != imageMark) {
-        why = "it is not a memory image (its first byte is not FDh)";
+        why = "the file is damaged: it is not a memory image (its first byte is not FDh)";
         return false;
     }
     auto word = [&](int at) {
@@ -41,7 +41,8 @@ bool readImage(const std::string& path, MemoryImage& image, std::string& why) {
     };
     const std::size_t length = word(5);
     if (file->size() - headerBytes < length) {
-        why = "it is truncated: the header announces " + std::to_string(length) + " bytes";
+        why = "the file is damaged: it is truncated, holding fewer than the " + std::to_string(length) +
+              " bytes its header announces";
         return false;
     }
     MemoryImage read;
