@@ -162,6 +162,14 @@ std::int16_t dayOfYear(const ShownDateTime& shown, double localJulianDate) {
     return static_cast<std::int16_t>(std::floor(localJulianDate - dayZero));
 }
 
+float greenwichHours(const PresentSettings& settings, int hour, int minute, int seconds) {
+    float hours = settings.timeZone - settings.daylightSaving + static_cast<float>(hour) +
+                  static_cast<float>(minute) / 60.0f + static_cast<float>(seconds) / 3600.0f;
+    if (hours > 23) hours -= 24;
+    if (hours < 0) hours += 24;
+    return hours;
+}
+
 int twelveHour(int hour) {
     if (hour == 0) return 12;
     return hour > 12 ? hour - 12 : hour;

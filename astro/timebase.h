@@ -31,6 +31,10 @@ struct ClockTime {
 };
 ClockTime angleToClock(float angle);
 
+// Greenwich time in hours of a local clock reading: zone - daylight + hour
+// + minute / 60 + seconds / 3600, brought into 0..24 by one day either way.
+float greenwichHours(const PresentSettings& settings, int hour, int minute, int seconds);
+
 // An hour of the 24-hour clock (0..24) on the 12-hour clock: 0 and 12 are 12,
 // 13 is 1.
 int twelveHour(int hour);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/timebase.h"
+
 namespace tellura::cgamap {
 
 float hourToColumn(float hours) { return hours * 288.0f / 24.0f + 30.0f; }
@@ -41,8 +43,8 @@ int latitudeToRow(float latitude) {
     if (!(latitude > -90)) return int(farOff);
     // The meridional parts' two multipliers are doubles; the functions see
     // single arguments.
-    const float tangentAngle = (latitude / 2.0f + 45.0f) * Pi / 180.0f;
-    const float latitudeAngle = latitude * Pi / 180.0f;
+    const float tangentAngle = (latitude / 2.0f + 45.0f) * astro::pi / 180.0f;
+    const float latitudeAngle = latitude * astro::pi / 180.0f;
     const double parts = 7915.704468 * static_cast<double>(std::log(std::tan(tangentAngle))) +
                          23.268932 * static_cast<double>(std::sin(latitudeAngle));
     const double row = static_cast<double>(MercatorTop) + 0.5 +

@@ -5,8 +5,6 @@
 
 namespace tellura::cgamap {
 
-inline constexpr float Pi = 3.1415927f;
-
 // Mercator scale (negative: north is up), its base-10 factor, and the top
 // offset that puts 80 N on row 18.
 inline constexpr float MercatorScale = -0.011730533f;

@@ -14,15 +14,6 @@ constexpr std::uint16_t dottedStyle = 0xAAAA;
 
 }  // namespace
 
-float greenwichHoursOf(const PresentSettings& settings, int hour, int minute, int seconds) {
-    float hours = settings.timeZone - settings.daylightSaving + static_cast<float>(hour) +
-                  static_cast<float>(minute) / 60.0f + static_cast<float>(seconds) / 3600.0f;
-    if (hours > 23) hours -= 24;
-    if (hours < 0) hours += 24;
-    // A zone outside its range (no file holds one) is brought into the day.
-    return hours >= 0 && hours < 24 ? hours : wrapInto(hours, 0, 24);
-}
-
 float localTimeColumn(float longitude, float greenwichHours) {
     float shifted = 540.0f - 15.0f * greenwichHours + longitude;
     // Taking 360 from 1E+38 changes nothing: such are reduced first.

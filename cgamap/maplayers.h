@@ -16,7 +16,6 @@ namespace tellura::cgamap {
 
 // Greenwich time in hours 0..24 from the zone, daylight flag, the shown hour
 // and minute and the computer clock's seconds.
-float greenwichHoursOf(const PresentSettings& settings, int hour, int minute, int seconds);
 
 // Column of a longitude (degrees, west positive) on the shifted map.
 float localTimeColumn(float longitude, float greenwichHours);

@@ -21,8 +21,8 @@ int MapScreen::clockSeconds() const {
 }
 
 void MapScreen::computeGreenwichHours() {
-    greenwichHours_ = greenwichHoursOf(session_.settings, session_.shown.hour,
-                                       session_.shown.minute, clockSeconds());
+    greenwichHours_ = astro::greenwichHours(session_.settings, session_.shown.hour,
+                                            session_.shown.minute, clockSeconds());
 }
 
 void MapScreen::computeObserverPixel() {

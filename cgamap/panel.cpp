@@ -143,8 +143,7 @@ void drawLongitude(CgaScreen& screen, const PresentSettings& settings) {
 
 void drawLocalHour(CgaScreen& screen, int hour) {
     StrokePen pen(screen);
-    int hour12 = hour > 12 ? hour - 12 : hour;
-    if (hour12 == 0) hour12 = 12;
+    const int hour12 = astro::twelveHour(hour);
     pen.moveTo(0, 143);
     pen.setColour(3);
     pen.twoDigits(hour12);

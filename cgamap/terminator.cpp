@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "astro/timebase.h"
 #include "cgamap/geometry.h"
 
 namespace tellura::cgamap {
 
 namespace {
 
-float tanOfDegrees(float degrees) { return std::tan(degrees * Pi / 180.0f); }
+float tanOfDegrees(float degrees) { return std::tan(degrees * astro::pi / 180.0f); }
 
 void twoMeridianTerminator(CgaScreen& screen, double equationOfTimeHours) {
     const float morning = hourToColumn(static_cast<float>(6.0 - equationOfTimeHours));
@@ -36,10 +37,10 @@ void curvedTerminator(CgaScreen& screen, float tanDeclination, double equationOf
 
 double horizonColatitude(float hours, double equationOfTimeHours, float tanDeclination) {
     const double hourAngle = (180.0 - (static_cast<double>(hours) + equationOfTimeHours) * 15.0) /
-                             static_cast<double>(180.0f / Pi);
+                             static_cast<double>(180.0f / astro::pi);
     const double c = std::cos(hourAngle);
     double colatitude = std::atan(static_cast<double>(tanDeclination) / c) *
-                        static_cast<double>(180.0f / Pi);
+                        static_cast<double>(180.0f / astro::pi);
     if (colatitude < 0) colatitude += 180;
     return colatitude;
 }

@@ -7,6 +7,7 @@
 #include "cgamap/geometry.h"
 #include "cgamap/zone_outline_table.h"
 #include "core/picture.h"
+#include "screens/zonesearch.h"
 
 namespace tellura::cgamap {
 
@@ -40,8 +41,6 @@ struct OutlinePoint {
     bool isZoneEnd() const { return longitude == zoneOutlineZoneEnd && latitude == zoneOutlineZoneEnd; }
 };
 
-float westOfDateLine(float longitude) { return longitude > 180 ? longitude - 360 : longitude; }
-
 // Reads the outline stream pair by pair, from its start.
 class OutlineReader {
 public:
@@ -49,7 +48,7 @@ public:
         if (position_ + 1 >= zoneOutlineTable.size()) return {zoneOutlineZoneEnd, zoneOutlineZoneEnd};
         OutlinePoint point{zoneOutlineTable[position_], zoneOutlineTable[position_ + 1]};
         position_ += 2;
-        if (!point.isLineEnd() && !point.isZoneEnd()) point.longitude = westOfDateLine(point.longitude);
+        if (!point.isLineEnd() && !point.isZoneEnd()) point.longitude = screens::acrossDateLine(point.longitude);
         return point;
     }
 
@@ -90,33 +89,21 @@ void fillZone(CgaScreen& screen, int k, int zone) {
     }
 }
 
-// A coordinate on one of the frame's two lines, moved one pixel inward.
-int insideFrame(int coordinate, int first, int last) {
-    if (coordinate == first) return first + 1;
-    if (coordinate == last) return last - 1;
-    return coordinate;
-}
-
 // The frame is drawn in colour 3 for every zone, so a place on it (180
 // degrees, or a latitude on the map's top or bottom row) would be "found" in
 // the first zone tried; such a place is tested just inside the frame.
 bool covers(const CgaScreen& screen, float latitude, float longitude) {
-    const int column = insideFrame(pixelOf(longitudeToColumn(westOfDateLine(longitude))), leftColumn, 319);
-    const int row = insideFrame(latitudeToRow(latitude), topRow, bottomRow);
+    const int column = screens::insideFrame(pixelOf(longitudeToColumn(screens::acrossDateLine(longitude))), leftColumn, 319);
+    const int row = screens::insideFrame(latitudeToRow(latitude), topRow, bottomRow);
     return screen.pixel(column, row) == 3;
-}
-
-int zoneOfTrial(int k) {
-    const int zone = 12 - k;
-    return zone < 0 ? zone + 24 : zone;
 }
 
 }  // namespace
 
 int zoneOfPosition(CgaScreen& screen, TextConsole& console, float latitude, float longitude) {
     OutlineReader reader;
-    for (int k = 1; k <= 24; ++k) {
-        const int zone = zoneOfTrial(k);
+    for (int k = 1; k <= screens::ZoneCount; ++k) {
+        const int zone = screens::zoneOfTrial(k);
         screen.clear();
         screen.rectangle(leftColumn, topRow, 319, bottomRow, 3);
         screen.movePen(0, 20, 0);

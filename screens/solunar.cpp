@@ -113,7 +113,6 @@ std::string half(Session& session, const astro::Observer& observer, int day, flo
 
 void showSolunarTable(Session& session) {
     TextConsole& console = session.pc.console;
-    astro::Engine& engine = session.engine;
     const PresentSettings& s = session.settings;
     float month = 0, year = 0;
     askMonthYear(session, month, year);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/timebase.h"
+
 namespace tellura::vgamap {
 
 namespace {
@@ -44,8 +46,8 @@ int rowOfLatitude(float latitude) {
     // The poles lie infinitely far up and down the projection.
     if (!(latitude < 90)) return -int(FarOff);
     if (!(latitude > -90)) return int(FarOff);
-    float meridional = std::log(std::tan((latitude / 2.0f + 45.0f) * Pi / 180.0f));
-    float flattening = std::sin(latitude * Pi / 180.0f);
+    float meridional = std::log(std::tan((latitude / 2.0f + 45.0f) * astro::pi / 180.0f));
+    float flattening = std::sin(latitude * astro::pi / 180.0f);
     double row = 0.5 + RowOfEquator + double(ScaleOverLn10) * meridional * 7915.704468 +
                  double(ScaleOverLn10) * flattening * 23.268932;
     return wholeOf(std::floor(row));

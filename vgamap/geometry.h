@@ -5,8 +5,6 @@
 
 namespace tellura::vgamap {
 
-inline constexpr float Pi = 3.14159274f;
-
 // The map frame: latitudes +80 and -70, times 0 h and 24 h.
 inline constexpr int FrameTop = 47;
 inline constexpr int FrameBottom = 446;

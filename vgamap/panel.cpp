@@ -65,11 +65,11 @@ void drawTimes(VgaScreen& vga, const PanelInputs& in) {
     write(vga, 18, 1, "LOCAL", label);
     write(vga, 19, 1, in.settings.daylightSaving == 1 ? "DAYLIGHT" : "STANDARD", label);
     write(vga, 20, 1, "TIME:", label);
-    drawHourField(vga, 21, twelveHour(in.shown.hour));
+    drawHourField(vga, 21, astro::twelveHour(in.shown.hour));
     write(vga, 22, 1, formatPicture("  &", {std::string_view(in.shown.hour < 12 ? "(AM)" : "(PM)")}),
           ValueColour);
     write(vga, 23, 1, "GMT:", label);
-    float gmt = greenwichHours(in.settings, in.shown, in.clockSeconds);
+    float gmt = astro::greenwichHours(in.settings, in.shown.hour, in.shown.minute, in.clockSeconds);
     drawHourField(vga, 24, static_cast<int>(std::floor(gmt)));
     drawClockFields(vga, in.shown.minute, in.clockSeconds);
 }
@@ -105,23 +105,10 @@ void drawSunAndMoonRows(VgaScreen& vga, const PanelInputs& in) {
 
 }  // namespace
 
-float greenwichHours(const PresentSettings& settings, const ShownDateTime& shown, int clockSeconds) {
-    float g = settings.timeZone - settings.daylightSaving + float(shown.hour) + float(shown.minute) / 60.0f +
-              float(clockSeconds) / 3600.0f;
-    if (g > 23) g -= 24;
-    if (g < 0) g += 24;
-    return g;
-}
-
 std::string_view monthAbbreviation(int month) {
     static constexpr std::string_view names[13] = {"",    "JAN", "FEB", "MAR", "APR", "May", "JUN",
                                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     return names[month];
-}
-
-int twelveHour(int hour) {
-    if (hour == 0) return 12;
-    return hour > 12 ? hour - 12 : hour;
 }
 
 std::string sunRowText(const astro::SunMoonState& state, float latitude) {

@@ -16,12 +16,6 @@ struct PanelInputs {
     int labelColour = 12;
 };
 
-// Greenwich time in hours: zone - daylight + hour + minute/60 + s/3600,
-// brought into 0..24.
-float greenwichHours(const PresentSettings& settings, const ShownDateTime& shown, int clockSeconds);
-
-// Hour 0..23 on a 12-hour dial: 0 shows as 12, 13..23 as 1..11.
-int twelveHour(int hour);
 // "JAN" for month 1; May is written "May".
 std::string_view monthAbbreviation(int month);
 

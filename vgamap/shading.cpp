@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "astro/timebase.h"
 #include "vgamap/figures.h"
 #include "vgamap/geometry.h"
 
@@ -52,12 +53,12 @@ void loadScreen(VgaScreen& vga, const ScreenImage& in) {
 }
 
 float terminatorLatitude(float tanDeclination, float hours, double equationOfTimeHours) {
-    float hourAngle = float((180.0 - (double(hours) + equationOfTimeHours) * 15.0) / double(180.0f / Pi));
+    float hourAngle = float((180.0 - (double(hours) + equationOfTimeHours) * 15.0) / double(180.0f / astro::pi));
     float c = std::cos(hourAngle);
     float phi = 0;
     // With no declination the boundary is the meridian circle through the
     // poles; the limit below puts it on the southern frame edge.
-    if (tanDeclination != 0.0f) phi = std::atan(tanDeclination / c) * 180.0f / Pi;
+    if (tanDeclination != 0.0f) phi = std::atan(tanDeclination / c) * 180.0f / astro::pi;
     if (phi < 0) phi += 180.0f;
     if (phi < 20.0f) phi = 20.0f;
     if (phi > 170.0f) phi = 170.0f;
@@ -68,7 +69,7 @@ void drawShadingImage(VgaScreen& vga, const ShadingInputs& inputs, ScreenImage& 
     vga.clear();
     vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Day);
 
-    float t = std::tan(inputs.sunDeclinationDegrees * Pi / 180.0f);
+    float t = std::tan(inputs.sunDeclinationDegrees * astro::pi / 180.0f);
     bool first = true;
     // A single-precision sweep, as the stepping itself decides the last point.
     for (float h = 0; h <= 24.2f; h += 0.1f) {

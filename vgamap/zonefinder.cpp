@@ -5,6 +5,7 @@
 #include "core/datafile.h"
 #include "core/picture.h"
 #include "screens/text.h"
+#include "screens/zonesearch.h"
 #include "vgamap/overlays.h"
 #include "vgamap/palettes.h"
 
@@ -29,15 +30,6 @@ const FillPoint extraFills[] = {
     {2, 25, 78},    {1, 15, 78},    {0, 0, 75},
 };
 
-float eastOfDateLine(float longitude) { return longitude > 180 ? longitude - 360 : longitude; }
-
-// A coordinate on one of the frame's two lines, moved one pixel inward.
-int insideFrame(int coordinate, int first, int last) {
-    if (coordinate == first) return first + 1;
-    if (coordinate == last) return last - 1;
-    return coordinate;
-}
-
 [[noreturn]] void endsTooEarly(const char* fileName) {
     damagedFileStop(fileName, "the file is damaged: it ends too early");
 }
@@ -45,7 +37,7 @@ int insideFrame(int coordinate, int first, int last) {
 void drawZone(VgaScreen& vga, const OutlineSet& zone) {
     OutlineSet wrapped = zone;
     for (Outline& outline : wrapped)
-        for (OutlinePoint& point : outline) point.longitude = eastOfDateLine(point.longitude);
+        for (OutlinePoint& point : outline) point.longitude = screens::acrossDateLine(point.longitude);
     drawOutlineLines(vga, wrapped, Trace, 0xFFFF);
 }
 
@@ -59,11 +51,6 @@ void fillZone(VgaScreen& vga, int trial, int zone) {
 
 }  // namespace
 
-int zoneOfTrial(int trial) {
-    int zone = 12 - trial;
-    return zone < 0 ? zone + 24 : zone;
-}
-
 std::vector<OutlineSet> readZoneOutlines() {
     return splitOutlines(readOutlineFile(outlineFile, 187.5f), ZoneCount);
 }
@@ -74,10 +61,10 @@ bool findTimeZone(Pc& pc, PresentSettings& settings, const std::vector<OutlineSe
     // The frame is drawn in the trace colour for every zone, so a place on
     // it (180 degrees, or a latitude on the map's edge row) would be "found"
     // in the first zone tried; such a place is tested just inside the frame.
-    int observerColumn = insideFrame(columnOfLongitude(eastOfDateLine(settings.longitude)), FrameLeft, FrameRight);
-    int observerRow = insideFrame(rowOfLatitude(settings.latitude), FrameTop, FrameBottom);
+    int observerColumn = screens::insideFrame(columnOfLongitude(screens::acrossDateLine(settings.longitude)), FrameLeft, FrameRight);
+    int observerRow = screens::insideFrame(rowOfLatitude(settings.latitude), FrameTop, FrameBottom);
     for (int trial = 1; trial <= ZoneCount; ++trial) {
-        int zone = zoneOfTrial(trial);
+        int zone = screens::zoneOfTrial(trial);
         settings.timeZone = float(zone);
         vga.clear();
         vga.rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom, Trace);

@@ -5,14 +5,12 @@
 
 #include <vector>
 
+#include "screens/zonesearch.h"
 #include "vgamap/state.h"
 
 namespace tellura::vgamap {
 
-inline constexpr int ZoneCount = 24;
-
-// The zones in the order they are tried: 11, 10, ..., 0, 23, ..., 12.
-int zoneOfTrial(int trial);   // trial 1..24
+using screens::ZoneCount;
 
 // "V35TZDET.DAT" split into its zones, as many of the 24 as it holds.
 std::vector<OutlineSet> readZoneOutlines();

@@ -189,6 +189,31 @@ TEST(AngleHelpers, DegreesAndRadiansRoundToSingle) {
 
 // Reading the clock: the shown fields and the day of the year, with and
 // without a clock offset.
+// The clock fields both map panels write.
+TEST(ClockHelpers, TwelveHourAndGreenwichHours) {
+    const int hours[] = {0, 1, 11, 12, 13, 23, 24};
+    const int twelve[] = {12, 1, 11, 12, 1, 11, 12};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(twelveHour(hours[i]), twelve[i]) << hours[i];
+
+    const struct {
+        float zone, daylight;
+        int hour, minute, seconds;
+        float greenwich;
+    } cases[] = {
+        {5, 0, 19, 0, 0, 0.0f},        // Cleveland 19:00 standard time: midnight
+        {5, 1, 20, 30, 0, 0.5f},       // 20:30 daylight time
+        {5, 0, 21, 30, 0, 2.5f},       // past midnight, brought back a day
+        {23, 0, 0, 15, 36, 23.26f},    // an eastern zone (1 h east) just after midnight
+        {0, 1, 0, 0, 0, 23.0f},        // daylight time at Greenwich before 1:00
+    };
+    for (const auto& c : cases) {
+        PresentSettings s;
+        s.timeZone = c.zone;
+        s.daylightSaving = c.daylight;
+        EXPECT_NEAR(greenwichHours(s, c.hour, c.minute, c.seconds), c.greenwich, 1e-4f) << c.zone << " " << c.hour;
+    }
+}
+
 TEST(ReadCurrentTime, ShownDateAndDayOfYear) {
     struct Case {
         int year, month, day, hour, minute, second;

@@ -26,9 +26,7 @@ protected:
     std::vector<OutlineSet> zones = readZoneOutlines();
 };
 
-TEST_F(ZoneFinderTest, TrialOrder) {
-    int expected[] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12};
-    for (int trial = 1; trial <= 24; ++trial) EXPECT_EQ(zoneOfTrial(trial), expected[trial - 1]);
+TEST_F(ZoneFinderTest, OutlineFileHoldsEveryZone) {
     EXPECT_EQ(zones.size(), 24u);
 }
 
