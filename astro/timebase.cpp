@@ -162,12 +162,24 @@ std::int16_t dayOfYear(const ShownDateTime& shown, double localJulianDate) {
     return static_cast<std::int16_t>(std::floor(localJulianDate - dayZero));
 }
 
+float wrapInto(float value, float low, float turn) {
+    if (!std::isfinite(value)) return low;
+    if (value < low - 4 * turn || value >= low + 5 * turn) {
+        value = low + std::fmod(value - low, turn);
+        if (value < low) value += turn;
+    }
+    while (value < low) value += turn;
+    while (value >= low + turn) value -= turn;
+    return value;
+}
+
 float greenwichHours(const PresentSettings& settings, int hour, int minute, int seconds) {
     float hours = settings.timeZone - settings.daylightSaving + static_cast<float>(hour) +
                   static_cast<float>(minute) / 60.0f + static_cast<float>(seconds) / 3600.0f;
     if (hours > 23) hours -= 24;
     if (hours < 0) hours += 24;
-    return hours;
+    // A zone outside its range (no file holds one) is brought into the day.
+    return hours >= 0 && hours < 24 ? hours : wrapInto(hours, 0, 24);
 }
 
 int twelveHour(int hour) {

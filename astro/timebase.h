@@ -31,8 +31,15 @@ struct ClockTime {
 };
 ClockTime angleToClock(float angle);
 
+// A value moved by whole turns into [low, low + turn). Values within a few
+// turns take the single steps they always took (the pixels depend on those
+// roundings); values far beyond, and only those, are reduced at once, and
+// one that is not a number becomes low.
+float wrapInto(float value, float low, float turn);
+
 // Greenwich time in hours of a local clock reading: zone - daylight + hour
-// + minute / 60 + seconds / 3600, brought into 0..24 by one day either way.
+// + minute / 60 + seconds / 3600, brought into 0..24 by one day either way
+// (by whole days when that is not enough).
 float greenwichHours(const PresentSettings& settings, int hour, int minute, int seconds);
 
 // An hour of the 24-hour clock (0..24) on the 12-hour clock: 0 and 12 are 12,

@@ -26,17 +26,6 @@ int wholeOf(double coordinate) {
 
 }  // namespace
 
-float wrapInto(float value, float low, float turn) {
-    if (!std::isfinite(value)) return low;
-    if (value < low - 4 * turn || value >= low + 5 * turn) {
-        value = low + std::fmod(value - low, turn);
-        if (value < low) value += turn;
-    }
-    while (value < low) value += turn;
-    while (value >= low + turn) value -= turn;
-    return value;
-}
-
 int latitudeToRow(float latitude) {
     // The poles lie infinitely far up and down the projection.
     if (!(latitude < 90)) return -int(farOff);

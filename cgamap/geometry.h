@@ -3,6 +3,8 @@
 // edges. All single precision, as the pixels depend on it.
 #pragma once
 
+#include "astro/timebase.h"
+
 namespace tellura::cgamap {
 
 // Mercator scale (negative: north is up), its base-10 factor, and the top
@@ -32,10 +34,7 @@ inline bool onMapRows(int row) { return row >= topRow && row <= bottomRow; }
 // (to nearest, halves to even); those beyond 100000 are held there.
 int pixelOf(double coordinate);
 
-// A value moved by whole turns into [low, low + turn). Values within a few
-// turns take the single steps they always took (the pixels depend on those
-// roundings); values far beyond, and only those, are reduced at once, and
-// one that is not a number becomes low.
-float wrapInto(float value, float low, float turn);
+// Both maps wrap by the time base's rule.
+using astro::wrapInto;
 
 }  // namespace tellura::cgamap

@@ -24,17 +24,6 @@ int wholeOf(double coordinate) {
 
 }  // namespace
 
-float wrapInto(float value, float low, float turn) {
-    if (!std::isfinite(value)) return low;
-    if (value < low - 4 * turn || value >= low + 5 * turn) {
-        value = low + std::fmod(value - low, turn);
-        if (value < low) value += turn;
-    }
-    while (value < low) value += turn;
-    while (value >= low + turn) value -= turn;
-    return value;
-}
-
 int columnOfLongitude(float longitude) {
     float column = (0.5f - longitude / 360.0f) * 576.0f + 63.5f;
     return wholeOf(std::floor(column));

@@ -3,6 +3,8 @@
 // the sideways shift that keeps the mean Sun over column 351.
 #pragma once
 
+#include "astro/timebase.h"
+
 namespace tellura::vgamap {
 
 // The map frame: latitudes +80 and -70, times 0 h and 24 h.
@@ -27,11 +29,8 @@ inline bool onMapRows(int row) { return row >= FrameTop && row <= FrameBottom; }
 // Those far off the screen (beyond 100000) are held there.
 int pixelOf(float coordinate);
 
-// A value moved by whole turns into [low, low + turn). Values within a few
-// turns take the single steps they always took (the pixels depend on those
-// roundings); values far beyond, and only those, are reduced at once, and
-// one that is not a number becomes low.
-float wrapInto(float value, float low, float turn);
+// Both maps wrap by the time base's rule.
+using astro::wrapInto;
 
 // The sideways shift of one build.
 struct MapShift {
