@@ -101,7 +101,7 @@ void PresentVgaFrameScaled(benchmark::State& state) {
         benchmark::DoNotOptimize(window.data());
     }
 }
-BENCHMARK(PresentVgaFrameScaled)->Arg(1280)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentVgaFrameScaled)->Arg(640)->Arg(1280)->Arg(1600)->Arg(1920)->Unit(benchmark::kMillisecond);
 
 void PresentClockPanelChange(benchmark::State& state) {
     // What the live map redraws each second: a few text cells.

@@ -33,21 +33,33 @@ Rect presentScaled(const Machine& machine, const Rect& area0, bool caret, std::u
     const int sw = machine.displayWidth(), sh = machine.displayHeight();
     const Rect r{std::max(area0.x0, 0), std::max(area0.y0, 0), std::min(area0.x1, sw), std::min(area0.y1, sh)};
     if (r.empty() || area.empty()) return Rect{};
+    const Rect out = windowRect(r, sw, sh, area);
+    const int aw = area.width(), ah = area.height();
+    const bool plain = format.redShift == 16 && format.greenShift == 8 && format.blueShift == 0;
+    // One to one: rendered straight into the window.
+    if (aw == sw && ah == sh && plain) {
+        machine.render(r, frame + std::size_t(out.y0) * pitch + out.x0, pitch, caret);
+        return out;
+    }
+
     const int rw = r.width();
     scratch.resize(std::size_t(rw) * r.height());
     machine.render(r, scratch.data(), rw, caret);
-    if (format.redShift != 16 || format.greenShift != 8 || format.blueShift != 0)
+    if (!plain)
         for (std::uint32_t& p : scratch)
             p = ((p >> 16) & 0xFF) << format.redShift | ((p >> 8) & 0xFF) << format.greenShift |
                 (p & 0xFF) << format.blueShift;
 
-    const Rect out = windowRect(r, sw, sh, area);
-    const int aw = area.width(), ah = area.height();
-    // Source column of each window column, once per call.
+    // A whole number of window columns a pixel (2 at 1280 x 960, 3 in a
+    // 1920 x 1440 full screen) repeats each pixel; other widths look up
+    // the source column of each window column, once per call.
+    const int wide = aw % sw == 0 ? aw / sw : 0;
     static thread_local std::vector<int> columns;
-    columns.resize(std::size_t(out.width()));
-    for (int x = out.x0; x < out.x1; ++x)
-        columns[std::size_t(x - out.x0)] = int(std::int64_t(x - area.x0) * sw / aw) - r.x0;
+    if (!wide) {
+        columns.resize(std::size_t(out.width()));
+        for (int x = out.x0; x < out.x1; ++x)
+            columns[std::size_t(x - out.x0)] = int(std::int64_t(x - area.x0) * sw / aw) - r.x0;
+    }
     int lastSource = -1;
     const std::uint32_t* lastRow = nullptr;
     for (int y = out.y0; y < out.y1; ++y) {
@@ -58,7 +70,13 @@ Rect presentScaled(const Machine& machine, const Rect& area0, bool caret, std::u
             continue;
         }
         const std::uint32_t* src = scratch.data() + std::size_t(sy - r.y0) * rw;
-        for (int i = 0, n = out.width(); i < n; ++i) dst[i] = src[columns[std::size_t(i)]];
+        if (wide == 2) {
+            for (int i = 0; i < rw; ++i) dst[2 * i] = dst[2 * i + 1] = src[i];
+        } else if (wide) {
+            for (int i = 0; i < rw; ++i) std::fill_n(dst + std::size_t(i) * wide, wide, src[i]);
+        } else {
+            for (int i = 0, n = out.width(); i < n; ++i) dst[i] = src[columns[std::size_t(i)]];
+        }
         lastSource = sy;
         lastRow = dst;
     }

@@ -60,7 +60,7 @@ void scribble(HeadlessPc& h, int seed) {
 
 TEST(Present, DirtyRectanglesAloneGiveTheSameWindowAsAFullPresent) {
     const DisplayMode modes[] = {DisplayMode::Text25, DisplayMode::Text43, DisplayMode::Vga640, DisplayMode::Cga320};
-    const int sizes[][2] = {{1280, 960}, {1000, 700}, {643, 482}, {300, 500}};
+    const int sizes[][2] = {{640, 480}, {1280, 960}, {1920, 1440}, {1000, 700}, {643, 482}, {300, 500}};
     for (DisplayMode mode : modes)
         for (const auto& size : sizes) {
             HeadlessPc h;

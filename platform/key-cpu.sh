@@ -1,0 +1,70 @@
+#!/bin/sh
+# CPU a program takes per key in its window: starts it under Xvfb, types
+# the start-up keys, then presses the measured keys COUNT times (cycling
+# through them) and reads the CPU time of all its threads (nanoseconds, from
+# /proc/PID/task/*/schedstat) from just before the first press until the
+# program has settled after the last. The idle cost over the same time is
+# negligible (see idle-cpu.sh), so the difference over COUNT is per key.
+#
+#   platform/key-cpu.sh PROGRAM-BINARY WORKDIR "START KEYS" "MEASURED KEYS"
+#   e.g. platform/key-cpu.sh build/apps/tlv35 run "" "t"
+#        SCREEN=1920x1440 platform/key-cpu.sh build/apps/tlv35 run "F11" "1 2 3"
+#
+# SCREEN (default 640x480) is the Xvfb screen; the window takes the largest
+# of 1280 x 960, 960 x 720 and 640 x 480 that fits, F11 fills the screen.
+# COUNT (default 200) presses, DELAY (default 40) ms apart.
+# Needs Xvfb and xdotool (Debian packages xvfb and xdotool).
+set -eu
+binary=$(realpath "$1")
+workdir=$2
+start_keys=$3
+measured_keys=$4
+screen=${SCREEN:-640x480}
+count=${COUNT:-200}
+delay=${DELAY:-40}
+
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${screen}x24" 3>"$number" >/dev/null 2>&1 &
+own_x=$!
+tries=0
+while [ ! -s "$number" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=:$(cat "$number")
+rm -f "$number"
+
+cd "$workdir"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" >/dev/null 2>&1 &
+pid=$!
+sleep 2
+window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)
+for key in $start_keys; do
+    xdotool key --window "$window" "$key"
+    sleep 0.5
+done
+sleep 2
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+presses=""
+i=0
+while [ "$i" -lt "$count" ]; do
+    for key in $measured_keys; do
+        [ "$i" -lt "$count" ] || break
+        presses="$presses $key"
+        i=$((i + 1))
+    done
+done
+before=$(cpu_ns)
+# shellcheck disable=SC2086
+xdotool key --window "$window" --delay "$delay" $presses
+sleep 1
+after=$(cpu_ns)
+echo "$(basename "$binary") [$start_keys] $measured_keys at $screen:" \
+     "$(awk -v d=$((after - before)) -v n="$count" 'BEGIN { printf "%.3f", d / n / 1e6 }') ms of CPU per key" \
+     "($count keys)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+kill "$own_x"
+wait "$own_x" 2>/dev/null || true
+exit 0
