@@ -1,6 +1,8 @@
 #include "platform/emu/machine.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/emu/font.h"
 
@@ -124,10 +126,20 @@ void Machine::render(const Rect& area, std::uint32_t* out, int pitch, bool caret
         std::uint32_t rgb[16];
         for (int i = 0; i < 16; ++i) rgb[i] = vgaColour(vga.palette(i));
         const std::uint8_t* px = vga.attributes();
+        // Large areas (a whole new map) two pixels a store, from a table of
+        // every pair of colours.
+        std::array<std::uint32_t, 2> pairs[256];
+        const bool paired = r.width() * r.height() >= 16384;
+        if (paired)
+            for (int i = 0; i < 256; ++i) pairs[i] = {rgb[i & 15], rgb[i >> 4]};
         for (int y = r.y0; y < r.y1; ++y) {
             const std::uint8_t* row = px + y * VgaScreen::Width;
             std::uint32_t* dst = &at(r.x0, y);
-            for (int x = r.x0; x < r.x1; ++x) *dst++ = rgb[row[x] & 15];
+            int x = r.x0;
+            if (paired)
+                for (; x + 1 < r.x1; x += 2, dst += 2)
+                    std::memcpy(dst, pairs[(row[x] & 15) | (row[x + 1] & 15) << 4].data(), 8);
+            for (; x < r.x1; ++x) *dst++ = rgb[row[x] & 15];
         }
     } else if (m == DisplayMode::Cga320) {
         const std::uint8_t* px = const_cast<EmuCga&>(cga).colours();
