@@ -7,6 +7,7 @@
 # negligible (see idle-cpu.sh), so the difference over COUNT is per key.
 #
 #   platform/key-cpu.sh PROGRAM-BINARY WORKDIR "START KEYS" "MEASURED KEYS"
+# (the program works in WORKDIR, given to it with --dir)
 #   e.g. platform/key-cpu.sh build/apps/tlv35 run "" "t"
 #        SCREEN=1920x1440 platform/key-cpu.sh build/apps/tlv35 run "F11" "1 2 3"
 #
@@ -35,8 +36,7 @@ done
 export DISPLAY=:$(cat "$number")
 rm -f "$number"
 
-cd "$workdir"
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" >/dev/null 2>&1 &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" --dir "$workdir" >/dev/null 2>&1 &
 pid=$!
 sleep 2
 window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)

@@ -179,12 +179,18 @@ void EmuVga::drawGlyph(int row, int column, std::uint8_t ch, int attribute) {
         std::uint64_t ones, now;
         std::memcpy(&ones, spread[bits].data(), 8);
         const std::uint64_t eight = ones * a;   // no carries: each byte is 0 or 1 times a
-        const std::uint8_t* row = &pixels_[std::size_t(y0 + r) * Width + std::size_t(x0)];
+        std::uint8_t* row = &pixels_[std::size_t(y0 + r) * Width + std::size_t(x0)];
         std::memcpy(&now, row, 8);
         if (now == eight) continue;
+        // The box grows by the first and last pixel that really change.
         std::uint8_t want[8];
         std::memcpy(want, &eight, 8);
-        for (int b = 0; b < 8; ++b) plotChanged(pixels_.data(), Width, Height, x0 + b, y0 + r, want[b], box);
+        int first = 0, last = 7;
+        while (row[first] == want[first]) ++first;
+        while (row[last] == want[last]) --last;
+        box.add(x0 + first, y0 + r);
+        box.add(x0 + last, y0 + r);
+        std::memcpy(row, want, 8);
     }
     changed(box);
 }
