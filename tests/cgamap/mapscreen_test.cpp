@@ -80,7 +80,7 @@ TEST(CgaMapScreen, NoMarkBeyondTheMap) {
         return testing::pixelsOf(run.machine.cga, leftColumn, 0, 319, topRow - 1);
     };
     const std::string onTheMap = stripsAbove(51.5f);
-    for (float latitude : {83.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
+    for (float latitude : {83.0f, 85.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
 }
 
 TEST(CgaMapScreen, HourlyRebuildRenewsThePanel) {

@@ -168,7 +168,7 @@ TEST_F(ProgramTest, NoMarkerBeyondTheMap) {
         return strips.pixels;
     };
     const auto onTheMap = stripsAbove(41);
-    for (float latitude : {83.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
+    for (float latitude : {83.0f, 85.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
 }
 
 TEST_F(ProgramTest, FrameLeavesTheTwoColumnsLeftOfIt) {
