@@ -31,6 +31,10 @@ EM_JS(void, pageEnded, (const char* program, int status), {
 EM_JS(void, pagePresent, (const void* pixels, int width, int height, int x, int y, int w, int h), {
     Module.tellura.present(pixels, width, height, x, y, w, h);
 });
+EM_JS(void, pagePointer, (double* across, double* down), {
+    HEAPF64[across >> 3] = Module.tellura.pointer[0];
+    HEAPF64[down >> 3] = Module.tellura.pointer[1];
+});
 EM_JS(void, pagePointerHidden, (int hidden), {
     Module.tellura.pointerHidden(hidden);
 });
@@ -162,7 +166,7 @@ private:
     }
 
     static EM_BOOL onMouse(int, const EmscriptenMouseEvent* e, void* self) {
-        static_cast<Page*>(self)->pointer(e->targetX, e->targetY, e->buttons);
+        static_cast<Page*>(self)->pointer(e->buttons);
         pageWake();
         return true;
     }
@@ -178,14 +182,14 @@ private:
 
     // The pointer in the driver's units, as the window counts them: VGA
     // pixels; 640 x 8-per-row in text modes and 640 x 200 for CGA.
-    void pointer(long cssX, long cssY, unsigned short domButtons) {
-        double w = 0, h = 0;
-        if (emscripten_get_element_css_size("#screen", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
+    void pointer(unsigned short domButtons) {
+        double across = 0, down = 0;
+        pagePointer(&across, &down);
         const int height = m_.mode() == DisplayMode::Vga640   ? 480
                            : m_.mode() == DisplayMode::Cga320 ? 200
                                                               : m_.console.rows() * 8;
-        const int x = std::clamp(int(std::floor(double(cssX) * 640 / w)), 0, 639);
-        const int y = std::clamp(int(std::floor(double(cssY) * height / h)), 0, height - 1);
+        const int x = std::clamp(int(std::floor(across * 640)), 0, 639);
+        const int y = std::clamp(int(std::floor(down * height)), 0, height - 1);
         // The browser counts the right button as 2, like the driver.
         m_.mouse.moveTo(x, y, domButtons & 3);
     }

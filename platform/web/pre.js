@@ -41,6 +41,17 @@ Module.tellura = (function () {
     canvas.style.height = Math.max(1, Math.floor(h)) + 'px';
   };
 
+  // Where the pointer is over the picture, 0 to 1 across and down, with the
+  // fractions of CSS pixels (html5.h's event gives whole ones only).
+  t.pointer = [0, 0];
+  const track = (e) => {
+    const canvas = $('screen');
+    if (!canvas) return;
+    const box = canvas.getBoundingClientRect();
+    if (box.width > 0 && box.height > 0) t.pointer = [(e.clientX - box.left) / box.width, (e.clientY - box.top) / box.height];
+  };
+  for (const type of ['mousemove', 'mousedown', 'mouseup']) document.addEventListener(type, track, true);
+
   t.pointerHidden = (hidden) => { $('screen').style.cursor = hidden ? 'none' : ''; };
 
   t.toggleFullscreen = () => {

@@ -85,7 +85,18 @@ const idleRenderer = (r1 - r0) / idleSeconds, idleAll = (a1 - a0) / idleSeconds;
 console.log(`Idle on the live map over ${idleSeconds} s: renderer ${(100 * idleRenderer).toFixed(2)} % of a core ` +
   `(${Math.round((r1 - r0) * clockTick)} ticks), whole browser ${(100 * idleAll).toFixed(2)} %`);
 
-// T switches the zone lines: each press rebuilds and presents the map.
+// T switches the zone lines: each press rebuilds and presents the map. The
+// page's own share is the time from each resume of the program to its next
+// wait.
+await page.evaluate(() => {
+  const t = Module.tellura, wait = t.wait;
+  t.busyMs = 0;
+  t.wait = async (ms) => {
+    if (t.resumedAt) t.busyMs += performance.now() - t.resumedAt;
+    await wait(ms);
+    t.resumedAt = performance.now();
+  };
+});
 const keys = 200, gap = 60;
 r0 = total(renderers);
 const started = Date.now();
@@ -98,6 +109,17 @@ r1 = total(renderers);
 const span = (Date.now() - started) / 1000;
 const perKey = ((r1 - r0) - idleRenderer * span) / keys;
 console.log(`CPU per T key (map redraw), renderer, idle share taken off: ${(perKey * 1000).toFixed(2)} ms`);
+const busy = await page.evaluate(() => Module.tellura.busyMs);
+console.log(`  of which the program and the picture's upload: ${(busy / keys).toFixed(2)} ms a key`);
+
+// The Main menu changes nothing on screen while it waits.
+await page.keyboard.press('Escape');
+await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+await sleep(5000);
+r0 = total(renderers);
+await sleep(idleSeconds * 1000);
+r1 = total(renderers);
+console.log(`Idle on the Main menu over ${idleSeconds} s: renderer ${Math.round((r1 - r0) * clockTick)} ticks`);
 
 await server.close();
 

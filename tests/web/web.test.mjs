@@ -68,6 +68,21 @@ function runnerPng(program, clock, lines) {
   }
 }
 
+// The headless runner's text grid after the same script.
+function runnerText(program, clock, lines) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-web-'));
+  try {
+    for (const f of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, f), path.join(dir, f));
+    const out = path.join(dir, 'screen.txt');
+    execFileSync(script, ['--dir', dir, '--clock', clock, program], {
+      input: lines.concat([`screen text ${out}`]).join('\n') + '\n',
+    });
+    return fs.readFileSync(out, 'utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 function comparePictures(shot, png) {
   assert.equal(`${shot.width}x${shot.height}`, `${png.width}x${png.height}`, 'picture size');
   const rgba = Buffer.from(shot.rgba, 'base64');
@@ -140,6 +155,24 @@ describe('keys and mouse', () => {
     await page.closeAll();
   });
 
+  // The page maps the pointer to the driver's units as the window does:
+  // the readout names the same place as the runner's for that pixel.
+  for (const [x, y] of [[400, 200], [70, 60], [639, 440]]) {
+    test(`the pointer over VGA pixel ${x}, ${y} reads out as in the runner`, async () => {
+      const page = await newPage();
+      await open(page, server.url + '?clock=2026-06-21T12:03:10');
+      await waitForText(page, 'Lon:');
+      const box = await (await page.$('#screen')).boundingBox();
+      await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480);
+      const readout = (text) => text.split('\n').slice(26, 29).map((row) => row.slice(66)).join('|');
+      const expected = readout(runnerText('TLV35', '2026-06-21T12:03:10', [`mouse ${x} ${y}`, 'wait 1']));
+      await page.waitForFunction((want) => Module.tellura.screenText().split('\n').slice(26, 29)
+        .map((row) => row.slice(66)).join('|') === want, { timeout: 5000, polling: 50 }, expected)
+        .catch(async () => assert.equal(readout(await screenText(page)), expected));
+      await page.closeAll();
+    });
+  }
+
   test('keys pressed while the page loads do not stop it from starting', async () => {
     const page = await newPage();
     await page.goto(server.url + '?clock=2026-06-21T12:03:10', { waitUntil: 'domcontentloaded' });
@@ -200,6 +233,41 @@ describe('caret, speaker and full screen', () => {
     assert.equal(await full(), 'stage');
     // The program saw none of it.
     await waitForText(page, 'ESC for Main Menu');
+    await page.closeAll();
+  });
+});
+
+describe('the page around the program', () => {
+  test('the picture keeps 4:3 and fills the page as it is resized', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?program=TLC35');
+    for (const [w, h] of [[1024, 820], [700, 900], [1600, 600]]) {
+      await page.setViewport({ width: w, height: h });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const [cw, ch, sw, sh] = await page.evaluate(() => {
+        const c = document.getElementById('screen').getBoundingClientRect();
+        const s = document.getElementById('stage').getBoundingClientRect();
+        return [c.width, c.height, s.width, s.height];
+      });
+      assert.ok(Math.abs(cw * 3 - ch * 4) <= 4, `${cw} x ${ch} is not 4:3`);
+      assert.ok(cw <= sw + 0.5 && ch <= sh + 0.5 && (sw - cw < 2 || sh - ch < 2), `${cw} x ${ch} in ${sw} x ${sh}`);
+    }
+    assert.equal(await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering), 'pixelated');
+    await page.closeAll();
+  });
+
+  test('Q on the Main menu ends the program, and the page offers to start it again', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await press(page, 'q');
+    await waitForText(page, 'Press any key to leave the program.');
+    await press(page, 'x');
+    await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
+    assert.match(await page.$eval('#message', (e) => e.textContent), /The program has ended\.Start TLV35 again/);
+    assert.equal(await page.$eval('#message a', (a) => a.getAttribute('href')), '?program=TLV35');
     await page.closeAll();
   });
 });
