@@ -136,7 +136,7 @@ Go MapScreen::run() {
     for (;;) {
         if (refresh()) {
             screen_.clear();
-            return Go::MainMenuB;
+            return Go::MainMenuRedraw;
         }
         waitForNextSecond();
         check();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -161,7 +162,25 @@ const char* const fieldNames[16] = {
     "field 15 (city dots)",        "field 16 (return target)",
 };
 
-void readRecord(FieldReader& in, Edition edition, PresentSettings& s) {
+// The return target's text in the file.
+const char* returnTargetText(ReturnTarget target) {
+    switch (target) {
+    case ReturnTarget::Main: return "MAIN";
+    case ReturnTarget::Change: return "CHANGE";
+    case ReturnTarget::None: break;
+    }
+    return "NONE";
+}
+
+std::optional<ReturnTarget> returnTargetOf(std::string_view text) {
+    for (ReturnTarget target : {ReturnTarget::None, ReturnTarget::Main, ReturnTarget::Change})
+        if (text == returnTargetText(target)) return target;
+    return std::nullopt;
+}
+
+// Reads one record; TLV35's return target is left as its text in
+// `targetText`, for checkRanges to judge after the other fields.
+void readRecord(FieldReader& in, Edition edition, PresentSettings& s, std::string& targetText) {
     s.timeZone = in.single(fieldNames[0]);
     s.latitude = in.single(fieldNames[1]);
     s.longitude = in.single(fieldNames[2]);
@@ -178,7 +197,7 @@ void readRecord(FieldReader& in, Edition edition, PresentSettings& s) {
         s.mouseReadout = in.whole(fieldNames[12]);
         s.mapNumber = in.whole(fieldNames[13]);
         s.showCities = in.whole(fieldNames[14]);
-        s.returnTarget = in.field(fieldNames[15]);
+        targetText = in.field(fieldNames[15]);
     }
 }
 
@@ -225,7 +244,7 @@ void checkAgrees(FieldReader& in, const char* what, float decimal, float degrees
                 shown(degrees) + " " + shown(minutes) + " by more than a minute.");
 }
 
-void checkRanges(FieldReader& in, Edition edition, const PresentSettings& s) {
+void checkRanges(FieldReader& in, Edition edition, PresentSettings& s, const std::string& targetText) {
     checkBelow(in, "time zone", s.timeZone, 24, "23.99");
     checkWithin(in, "latitude", s.latitude, -90, 90);
     checkWithin(in, "longitude", s.longitude, -180, 180);
@@ -247,8 +266,9 @@ void checkRanges(FieldReader& in, Edition edition, const PresentSettings& s) {
     checkSwitch(in, "mouse readout switch", s.mouseReadout);
     checkWithin(in, "map number", s.mapNumber, 1, 3);
     checkSwitch(in, "city dots switch", s.showCities);
-    if (s.returnTarget != "NONE" && s.returnTarget != "MAIN" && s.returnTarget != "CHANGE")
-        in.fail("return target \"" + s.returnTarget.substr(0, 20) + "\" is not NONE, MAIN or CHANGE.");
+    const std::optional<ReturnTarget> target = returnTargetOf(targetText);
+    if (!target) in.fail("return target \"" + targetText.substr(0, 20) + "\" is not NONE, MAIN or CHANGE.");
+    s.returnTarget = *target;
 }
 
 std::string commentAsStored(Edition edition, std::string comment) {
@@ -338,8 +358,9 @@ void parseSettings(Edition edition, std::string text, PresentSettings& settings)
     PresentSettings loaded = settings;
     // Every record in the file is read; the last one stands.
     while (!in.atEnd()) {
-        readRecord(in, edition, loaded);
-        checkRanges(in, edition, loaded);
+        std::string targetText;
+        readRecord(in, edition, loaded, targetText);
+        checkRanges(in, edition, loaded, targetText);
         in.passLineEnd();
     }
     settings = loaded;
@@ -393,7 +414,7 @@ std::string settingsRecord(Edition edition, const PresentSettings& s) {
         for (std::int16_t value : {s.brightness, s.showZoneLines, s.showAnalemma, s.mouseReadout,
                                    s.mapNumber, s.showCities})
             line.append(",").append(std::to_string(value));
-        line.append(",").append(quoted(s.returnTarget));
+        line.append(",").append(quoted(returnTargetText(s.returnTarget)));
     }
     return line + "\r\n";
 }

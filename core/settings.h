@@ -9,6 +9,10 @@ namespace tellura {
 
 enum class Edition { VGA, CGA };   // TLV35, TLC35
 
+// Where TLV35 goes when it starts again after LEAFVIEW: the live map, or
+// back to the menu that asked for help.
+enum class ReturnTarget { None, Main, Change };
+
 struct PresentSettings {
     float timeZone = 0;          // hours westward from Greenwich, 0 <= z < 24
     float latitude = 0;          // degrees, north positive
@@ -26,7 +30,7 @@ struct PresentSettings {
     std::int16_t mouseReadout = 0;
     std::int16_t mapNumber = 1;        // 1 elevation, 2 natural, 3 national
     std::int16_t showCities = 0;
-    std::string returnTarget = "NONE"; // "NONE", "MAIN" or "CHANGE"
+    ReturnTarget returnTarget = ReturnTarget::None;   // in the file "NONE", "MAIN" or "CHANGE"
 };
 
 struct HighlightedLocation {

@@ -97,7 +97,7 @@ void storePosition(Session& session, const EnteredPosition& entered) {
 }  // namespace
 
 Go changeMenu(Session& session) {
-    if (session.vga()) session.settings.returnTarget = "NONE";
+    if (session.vga()) session.settings.returnTarget = ReturnTarget::None;
     session.engine.readCurrentTime(session.settings, session.shown);
     drawChangeMenu(session);
     for (;;) {

@@ -10,13 +10,13 @@ namespace tellura {
 
 Go runTextScreens(Session& session, Go start) {
     Go next = start;
-    Go helpFrom = Go::MainMenuA;   // the menu that asked for help
+    Go helpFrom = Go::MainMenu;   // the menu that asked for help
     for (;;) {
         switch (next) {
-        case Go::MainMenuA:
-        case Go::MainMenuB:
-            next = screens::mainMenu(session, next == Go::MainMenuA);
-            if (next == Go::Help) helpFrom = Go::MainMenuA;
+        case Go::MainMenu:
+        case Go::MainMenuRedraw:
+            next = screens::mainMenu(session, next == Go::MainMenu);
+            if (next == Go::Help) helpFrom = Go::MainMenu;
             break;
         case Go::ChangeMenu:
             next = screens::changeMenu(session);
@@ -27,15 +27,15 @@ Go runTextScreens(Session& session, Go start) {
             break;
         case Go::Almanac:
             screens::showAlmanac(session);
-            next = Go::MainMenuA;
+            next = Go::MainMenu;
             break;
         case Go::Solunar:
             screens::showSolunarTable(session);
-            next = Go::MainMenuB;
+            next = Go::MainMenuRedraw;
             break;
         case Go::Help:
             if (session.vga()) {
-                session.settings.returnTarget = helpFrom == Go::ChangeMenu ? "CHANGE" : "MAIN";
+                session.settings.returnTarget = helpFrom == Go::ChangeMenu ? ReturnTarget::Change : ReturnTarget::Main;
                 session.save();
                 if (session.beforeHandOver) session.beforeHandOver(session);
                 return Go::StartLeafview;

@@ -32,7 +32,7 @@ void drawMainMenu(Session& session) {
 
 Go mainMenu(Session& session, bool fullEntry) {
     if (fullEntry) {
-        if (session.vga()) session.settings.returnTarget = "NONE";
+        if (session.vga()) session.settings.returnTarget = ReturnTarget::None;
         session.engine.readCurrentTime(session.settings, session.shown);
     }
     drawMainMenu(session);

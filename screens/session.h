@@ -17,8 +17,8 @@ class Engine;
 
 enum class Go {
     Map,             // the live map with its full build
-    MainMenuA,       // Main menu, full entry (fresh clock reading)
-    MainMenuB,       // Main menu, redraw only
+    MainMenu,        // Main menu, full entry (fresh clock reading, return target cleared)
+    MainMenuRedraw,  // Main menu, redraw only
     ChangeMenu,
     HighlightsMenu,
     Almanac,

@@ -19,7 +19,7 @@ enum class Next { Poll, Refresh, Redraw, Build, Leave };
 
 struct Outcome {
     Next next = Next::Poll;
-    MapExit exit = MapExit::MainMenuB;
+    MapExit exit = MapExit::MainMenuRedraw;
 };
 
 constexpr double NoticeSeconds = 2.5;
@@ -140,7 +140,7 @@ Outcome poll(Tlv35& app) {
     }
     if (key.size() == 1 && key[0] == key::Escape) {
         app.pc.vga.clear();
-        return {Next::Leave, MapExit::MainMenuB};
+        return {Next::Leave, MapExit::MainMenuRedraw};
     }
     if (digit % 2 != app.secondsParity) {
         app.secondsParity = digit % 2;

@@ -14,8 +14,8 @@ namespace tellura::vgamap {
 namespace {
 
 std::optional<MapExit> resumeTarget(const PresentSettings& settings) {
-    if (settings.returnTarget == "MAIN") return MapExit::MainMenuA;
-    if (settings.returnTarget == "CHANGE") return MapExit::ChangeMenu;
+    if (settings.returnTarget == ReturnTarget::Main) return MapExit::MainMenu;
+    if (settings.returnTarget == ReturnTarget::Change) return MapExit::ChangeMenu;
     return std::nullopt;
 }
 

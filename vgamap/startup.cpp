@@ -29,9 +29,9 @@ void detectMouse(Tlv35& app) {
 
 Go goFrom(MapExit exit) {
     switch (exit) {
-    case MapExit::MainMenuA: return Go::MainMenuA;
+    case MapExit::MainMenu: return Go::MainMenu;
     case MapExit::ChangeMenu: return Go::ChangeMenu;
-    default: return Go::MainMenuB;
+    default: return Go::MainMenuRedraw;
     }
 }
 
@@ -130,8 +130,8 @@ void quitTlv35AfterCompanion() {
         // settings); the next start of TLV35 reports the file.
         return;
     }
-    if (settings.returnTarget != "NONE") {
-        settings.returnTarget = "NONE";
+    if (settings.returnTarget != ReturnTarget::None) {
+        settings.returnTarget = ReturnTarget::None;
         savePresentSettings(Edition::VGA, settings, places);
     }
 }
@@ -155,7 +155,7 @@ void runTlv35LiveMap(Pc& pc, int map) {
         settings.mapNumber = std::int16_t(map);
         vgamap::installMap(app, map);
     }
-    settings.returnTarget = "NONE";
+    settings.returnTarget = ReturnTarget::None;
     vgamap::runMapScreen(app);
 }
 

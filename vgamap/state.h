@@ -18,7 +18,7 @@
 namespace tellura::vgamap {
 
 // Where the map screen sends the user when it is left.
-enum class MapExit { MainMenuA, MainMenuB, ChangeMenu, Tintcard };
+enum class MapExit { MainMenu, MainMenuRedraw, ChangeMenu, Tintcard };
 
 // A position read under the mouse cursor, waiting for the user's yes.
 struct PendingPosition {

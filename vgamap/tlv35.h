@@ -10,7 +10,7 @@ namespace tellura {
 Program runTlv35(Pc& pc);
 
 // The window closed while TINTCARD or LEAFVIEW showed: TLV35's quit without
-// its screens, so the next start opens the live map (return target "NONE")
+// its screens, so the next start opens the live map (no return target)
 // and no temporary plane files stay behind.
 void quitTlv35AfterCompanion();
 

@@ -172,7 +172,7 @@ TEST(CgaMapScreen, EscapeLeavesAtOnceOtherKeysAreDroppedOneASecond) {
         if (c.extended) run.machine.headless.pressExtended(scan::Up);
         run.machine.headless.typeText("\x1b");
         const double start = run.clockSeconds();
-        EXPECT_EQ(run.map.run(), Go::MainMenuB);
+        EXPECT_EQ(run.map.run(), Go::MainMenuRedraw);
         const double spent = run.clockSeconds() - start;
         EXPECT_GE(spent, c.leastSeconds) << spent;
         EXPECT_LE(spent, c.mostSeconds) << spent;

@@ -97,7 +97,7 @@ TEST(SettingsText, RecordsAsStored) {
     south.timeZone = 14;
     south.daylightSaving = 1;
     south.clockOffsetDays = -0.5;
-    south.returnTarget = "CHANGE";
+    south.returnTarget = ReturnTarget::Change;
 
     HighlightedLocations none;
     HighlightedLocations places = twoPlaces();
@@ -130,7 +130,7 @@ TEST_F(SettingsFiles, RoundTripBothEditions) {
         saved.latitude = -33.86667f;
         saved.latDegrees = -33;
         saved.latMinutes = 52;
-        saved.returnTarget = "MAIN";
+        saved.returnTarget = ReturnTarget::Main;
         const HighlightedLocations places = twoPlaces();
         savePresentSettings(edition, saved, places);
 
@@ -174,25 +174,25 @@ TEST_F(SettingsFiles, ReaderAcceptsWhatTheFormatAllows) {
         float timeZone;
         double offset;
         std::int16_t brightness;
-        const char* target;
+        ReturnTarget target;
     } cases[] = {
         {"blanks around fields, unquoted text",
-         " 5 , 41.5,81.7,41,30,81,42,0, 0 , 8,1,0,1,1,0, MAIN \r\n", 5, 0, 8, "MAIN"},
+         " 5 , 41.5,81.7,41,30,81,42,0, 0 , 8,1,0,1,1,0, MAIN \r\n", 5, 0, 8, ReturnTarget::Main},
         {"signs, exponents E and D",
-         "+5E0,41.5,81.7,41,30,81,42,0,-1.25D+02,1.2e1,1,0,1,1,0,\"CHANGE\"\r\n", 5, -125, 12, "CHANGE"},
+         "+5E0,41.5,81.7,41,30,81,42,0,-1.25D+02,1.2e1,1,0,1,1,0,\"CHANGE\"\r\n", 5, -125, 12, ReturnTarget::Change},
         {"leading point and trailing point", ".5,41.5,81.7,41,30,81,42,0,3.,8,1,0,1,1,0,\"NONE\"\r\n",
-         0.5f, 3, 8, "NONE"},
+         0.5f, 3, 8, ReturnTarget::None},
         {"two records: the last stands",
          "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n"
          "6,41.5,81.7,41,30,81,42,0,2,9,1,0,1,1,0,\"MAIN\"\r\n",
-         6, 2, 9, "MAIN"},
+         6, 2, 9, ReturnTarget::Main},
         {"fields across line ends, LF only",
-         "5,41.5,81.7\n41,30,81,42,0,0\n8,1,0,1,1,0,\"NONE\"\n", 5, 0, 8, "NONE"},
+         "5,41.5,81.7\n41,30,81,42,0,0\n8,1,0,1,1,0,\"NONE\"\n", 5, 0, 8, ReturnTarget::None},
         {"trailing blank lines and an end-of-file mark",
-         "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n\r\n  \r\n\x1a", 5, 0, 8, "NONE"},
+         "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n\r\n  \r\n\x1a", 5, 0, 8, ReturnTarget::None},
         {"extra fields on the line are passed over",
-         "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\",99,\"X\"\r\n", 5, 0, 8, "NONE"},
-        {"whole fields round", "5,41.5,81.7,41,30,81,42,0,0,7.6,1,0,1,1,0,\"NONE\"\r\n", 5, 0, 8, "NONE"},
+         "5,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\",99,\"X\"\r\n", 5, 0, 8, ReturnTarget::None},
+        {"whole fields round", "5,41.5,81.7,41,30,81,42,0,0,7.6,1,0,1,1,0,\"NONE\"\r\n", 5, 0, 8, ReturnTarget::None},
     };
     for (const auto& c : cases) {
         writeFile("TLV35.DAT", c.settings);

@@ -59,7 +59,7 @@ TEST(ShippedSettings, LoadAsClevelandAndWriteBackUnchanged) {
             EXPECT_EQ(s.mouseReadout, 1);
             EXPECT_EQ(s.mapNumber, 1);
             EXPECT_EQ(s.showCities, 0);
-            EXPECT_EQ(s.returnTarget, "NONE");
+            EXPECT_EQ(s.returnTarget, ReturnTarget::None);
         }
         EXPECT_EQ(settingsRecord(edition, s), shippedFile(settingsFileName(edition)));
         EXPECT_EQ(highlightsText(edition, places), shippedFile(highlightsFileName(edition)));

@@ -16,8 +16,8 @@ namespace {
 class FlowTest : public ScreenTest {
 protected:
     Go run(Go start) {
-        Go got = Go::MainMenuA;
-        if (!runs([&] { got = runTextScreens(session, start); })) return Go::MainMenuA;
+        Go got = Go::MainMenu;
+        if (!runs([&] { got = runTextScreens(session, start); })) return Go::MainMenu;
         return got;
     }
     static void copyData(const char* name) {
@@ -33,14 +33,14 @@ TEST_F(FlowTest, WhereTheMenusLead) {
         Go end;
     };
     const Case cases[] = {
-        {Edition::VGA, Go::MainMenuA, "p", Go::Map},
-        {Edition::VGA, Go::MainMenuB, "q", Go::Quit},
-        {Edition::VGA, Go::MainMenuA, "cp", Go::Map},
-        {Edition::CGA, Go::MainMenuA, "cQ", Go::Quit},
+        {Edition::VGA, Go::MainMenu, "p", Go::Map},
+        {Edition::VGA, Go::MainMenuRedraw, "q", Go::Quit},
+        {Edition::VGA, Go::MainMenu, "cp", Go::Map},
+        {Edition::CGA, Go::MainMenu, "cQ", Go::Quit},
         {Edition::VGA, Go::ChangeMenu, "iRp", Go::Map},                 // R leads to the Change menu
         {Edition::VGA, Go::HighlightsMenu, "a\033q", Go::Quit},         // abandoned: Change menu
-        {Edition::VGA, Go::MainMenuA, "a p", Go::Map},                  // almanac, any key, Main menu
-        {Edition::CGA, Go::MainMenuA, "s2,2024\r q", Go::Quit},         // solunar, any key, Main menu
+        {Edition::VGA, Go::MainMenu, "a p", Go::Map},                  // almanac, any key, Main menu
+        {Edition::CGA, Go::MainMenu, "s2,2024\r q", Go::Quit},         // solunar, any key, Main menu
         {Edition::VGA, Go::ChangeMenu, "lg\033p", Go::Map},             // gazetteer, then Change menu
         {Edition::CGA, Go::ChangeMenu, "ly\033q", Go::Quit},
     };
@@ -55,11 +55,11 @@ TEST_F(FlowTest, WhereTheMenusLead) {
 TEST_F(FlowTest, AfterTheAlmanacTheClockIsReadAgainAndAfterTheSolunarTableNot) {
     session.shown = {3, 3, 1333, 3, 33};
     type("s7,1994\r ");
-    EXPECT_EQ(run(Go::MainMenuB), Go::MainMenuA);
+    EXPECT_EQ(run(Go::MainMenuRedraw), Go::MainMenu);
     EXPECT_EQ(row(1), "                                M A I N   M E N U");
     EXPECT_EQ(cells(5, 48, 57), " 3/ 3/1333");
     type("a ");
-    EXPECT_EQ(run(Go::MainMenuB), Go::MainMenuA);
+    EXPECT_EQ(run(Go::MainMenuRedraw), Go::MainMenu);
     EXPECT_EQ(cells(5, 48, 57), " 6/21/1994");
     EXPECT_EQ(console_.rows(), 25);   // the menu is back in its own 25 rows
 }
@@ -68,12 +68,12 @@ TEST_F(FlowTest, Tlv35HandsHelpOverToLeafviewAfterSaving) {
     struct Case {
         Go start;
         const char* keys;
-        const char* target;
+        ReturnTarget target;
     };
     const Case cases[] = {
-        {Go::MainMenuA, "h", "MAIN"},
-        {Go::MainMenuA, "cH", "CHANGE"},
-        {Go::ChangeMenu, "h", "CHANGE"},
+        {Go::MainMenu, "h", ReturnTarget::Main},
+        {Go::MainMenu, "cH", ReturnTarget::Change},
+        {Go::ChangeMenu, "h", ReturnTarget::Change},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -97,15 +97,15 @@ TEST_F(FlowTest, Tlc35ShowsItsOwnHelpAndComesBack) {
     // From the Main menu: back to it with a fresh clock reading.
     session.shown = {3, 3, 1333, 3, 33};
     type("h");
-    EXPECT_EQ(run(Go::MainMenuB), Go::MainMenuA);
+    EXPECT_EQ(run(Go::MainMenuRedraw), Go::MainMenu);
     EXPECT_NE(row(1).find("HELP - page 1 of 7"), std::string::npos) << screen();
     type("h\033");
-    EXPECT_EQ(run(Go::MainMenuB), Go::MainMenuA);
+    EXPECT_EQ(run(Go::MainMenuRedraw), Go::MainMenu);
     EXPECT_EQ(row(1), "                                M A I N   M E N U");
     EXPECT_EQ(cells(5, 48, 57), " 6/21/1994");
     // From the Change menu: back to the Change menu.
     type("h\033");
-    EXPECT_EQ(run(Go::ChangeMenu), Go::MainMenuA);
+    EXPECT_EQ(run(Go::ChangeMenu), Go::MainMenu);
     EXPECT_EQ(row(1), "                              C H A N G E    M E N U");
     EXPECT_FALSE(exists("TLC35.DAT"));   // help saves nothing in TLC35
 }
@@ -114,11 +114,11 @@ TEST_F(FlowTest, Tlc35ShowsItsOwnHelpAndComesBack) {
 TEST_F(FlowTest, NothingIsSavedOnTheWayThroughTheMenus) {
     type("cI\033l\033lg\033ia\033");
     type("q");
-    EXPECT_EQ(run(Go::MainMenuA), Go::Quit);
+    EXPECT_EQ(run(Go::MainMenu), Go::Quit);
     EXPECT_FALSE(exists("TLV35.DAT"));
     EXPECT_FALSE(exists("HLITEV35.DAT"));
     type("a s7,1994\r q");
-    EXPECT_EQ(run(Go::MainMenuA), Go::Quit);
+    EXPECT_EQ(run(Go::MainMenu), Go::Quit);
     EXPECT_FALSE(exists("TLV35.DAT"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(FlowTest, LongWalkKeepsTheStackFlat) {
     const auto body = [](void* argument) -> void* {
         auto* w = static_cast<Walk*>(argument);
         try {
-            w->end = runTextScreens(w->test->session, Go::MainMenuA);
+            w->end = runTextScreens(w->test->session, Go::MainMenu);
             w->finished = true;
         } catch (const WindowClosed&) {
         }

@@ -105,28 +105,28 @@ TEST_F(MainMenuTest, KeysInEitherCaseAndOthersIgnored) {
         SCOPED_TRACE(c.keys);
         useEdition(c.edition);
         type(c.keys);
-        Go got = Go::MainMenuB;
+        Go got = Go::MainMenuRedraw;
         EXPECT_TRUE(runs([&] { got = mainMenu(session, true); }));
         EXPECT_EQ(got, c.expected);
     }
     // Extended keys carry letters as scan codes (Up is "\0H"): not H.
     press(scan::Up);
     type("c");
-    Go got = Go::MainMenuB;
+    Go got = Go::MainMenuRedraw;
     EXPECT_TRUE(runs([&] { got = mainMenu(session, true); }));
     EXPECT_EQ(got, Go::ChangeMenu);
 }
 
 TEST_F(MainMenuTest, OnlyTheFullEntryReadsTheClockAndClearsTheReturnTarget) {
     session.shown = {3, 3, 1333, 3, 33};
-    session.settings.returnTarget = "MAIN";
+    session.settings.returnTarget = ReturnTarget::Main;
     EXPECT_FALSE(runs([&] { mainMenu(session, false); }));
     EXPECT_EQ(cells(5, 48, 57), " 3/ 3/1333");
-    EXPECT_EQ(session.settings.returnTarget, "MAIN");
+    EXPECT_EQ(session.settings.returnTarget, ReturnTarget::Main);
 
     EXPECT_FALSE(runs([&] { mainMenu(session, true); }));
     EXPECT_EQ(cells(5, 48, 57), " 6/21/1994");
-    EXPECT_EQ(session.settings.returnTarget, "NONE");
+    EXPECT_EQ(session.settings.returnTarget, ReturnTarget::None);
     EXPECT_FALSE(exists("TLV35.DAT"));
 }
 
@@ -296,7 +296,7 @@ TEST_F(ChangeMenuTest, KeysThatLeaveAndKeysIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         type(c.keys);
-        Go got = Go::MainMenuA;
+        Go got = Go::MainMenu;
         EXPECT_TRUE(runs([&] { got = changeMenu(session); }));
         EXPECT_EQ(got, c.expected);
     }
@@ -304,9 +304,9 @@ TEST_F(ChangeMenuTest, KeysThatLeaveAndKeysIgnored) {
 }
 
 TEST_F(ChangeMenuTest, EntryClearsTheReturnTarget) {
-    session.settings.returnTarget = "CHANGE";
+    session.settings.returnTarget = ReturnTarget::Change;
     EXPECT_FALSE(runs([&] { changeMenu(session); }));
-    EXPECT_EQ(session.settings.returnTarget, "NONE");
+    EXPECT_EQ(session.settings.returnTarget, ReturnTarget::None);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ProgramTest, Tlv35MenusSaveAndQuit) {
     const PresentSettings after = saved(Edition::VGA);
     EXPECT_EQ(after.daylightSaving, before.daylightSaving == 1 ? 0 : 1);
     EXPECT_EQ(after.timeZone, 7);
-    EXPECT_EQ(after.returnTarget, "NONE");
+    EXPECT_EQ(after.returnTarget, ReturnTarget::None);
 }
 
 TEST_F(ProgramTest, Tlc35MenusSaveAndQuitWithoutSaving) {

@@ -102,12 +102,12 @@ protected:
 
 TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
     struct Case {
-        const char* target;
+        ReturnTarget target;
         int row, column;
         const char* title;   // nullptr: the live map
     } cases[] = {
-        {"MAIN", 1, 33, "M A I N   M E N U"}, {"CHANGE", 1, 31, "C H A N G E    M E N U"},
-        {"NONE", 0, 0, nullptr},
+        {ReturnTarget::Main, 1, 33, "M A I N   M E N U"}, {ReturnTarget::Change, 1, 31, "C H A N G E    M E N U"},
+        {ReturnTarget::None, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         PresentSettings s = cleveland();
@@ -117,17 +117,17 @@ TEST_F(ProgramTest, ResumeDispatchFollowsReturnTarget) {
         bool checked = false;
         script({[&] {
             if (c.title) {
-                EXPECT_EQ(pc().console.mode(), DisplayMode::Text25) << c.target;
-                EXPECT_EQ(cells(c.row, c.column, int(strlen(c.title))), c.title) << c.target;
+                EXPECT_EQ(pc().console.mode(), DisplayMode::Text25) << static_cast<int>(c.target);
+                EXPECT_EQ(cells(c.row, c.column, int(strlen(c.title))), c.title) << static_cast<int>(c.target);
                 EXPECT_TRUE(paletteBlack()) << "the map was built unseen";
             } else {
-                EXPECT_TRUE(liveMap()) << c.target;
+                EXPECT_TRUE(liveMap()) << static_cast<int>(c.target);
             }
-            EXPECT_EQ(console.graphicsModes, 1) << c.target;
+            EXPECT_EQ(console.graphicsModes, 1) << static_cast<int>(c.target);
             checked = true;
         }});
         EXPECT_EQ(run(), Program::None);
-        EXPECT_TRUE(checked) << c.target;
+        EXPECT_TRUE(checked) << static_cast<int>(c.target);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
     // The full entry would clear the return target; ESC leaves it as read
     // (the file can hold no other target that shows the live map).
     PresentSettings s = cleveland();
-    s.returnTarget = "NONE";
+    s.returnTarget = ReturnTarget::None;
     writeSettings(s);
     script({[&] {
                 EXPECT_TRUE(liveMap());
@@ -148,7 +148,7 @@ TEST_F(ProgramTest, EscapeShowsTheMainMenuWithoutItsFullEntry) {
             [&] { headless.typeText(" "); }});
     EXPECT_EQ(run(), Program::None);
     EXPECT_EQ(step, 3u);
-    EXPECT_EQ(savedSettings().returnTarget, "NONE");
+    EXPECT_EQ(savedSettings().returnTarget, ReturnTarget::None);
 }
 
 // North of the map's 80 N, or at a pole, the observer and the places get
@@ -271,7 +271,7 @@ TEST_F(ProgramTest, ElevationChartOnlyFromMapOne) {
     writeSettings(cleveland());
     script({[&] { headless.typeText("e"); }});
     EXPECT_EQ(run(), Program::TINTCARD);
-    EXPECT_EQ(savedSettings().returnTarget, "NONE");
+    EXPECT_EQ(savedSettings().returnTarget, ReturnTarget::None);
     EXPECT_EQ(pc().console.mode(), DisplayMode::Vga640) << "the chart draws on the map's screen";
 }
 
@@ -548,7 +548,7 @@ TEST_F(ProgramTest, HelpRoundTripsResumeTheMenuItCameFrom) {
         bool back = false;
         script({[&] { headless.typeText(c.keys); },
                 [&] {
-                    EXPECT_EQ(savedSettings().returnTarget, c.column == 33 ? "MAIN" : "CHANGE");
+                    EXPECT_EQ(savedSettings().returnTarget, c.column == 33 ? ReturnTarget::Main : ReturnTarget::Change);
                     headless.typeText("\x1b");   // leave the help pager
                 },
                 [&] {
@@ -557,7 +557,7 @@ TEST_F(ProgramTest, HelpRoundTripsResumeTheMenuItCameFrom) {
                 }});
         EXPECT_EQ(launch(machine, Program::TLV35), 0);
         EXPECT_TRUE(back) << c.title;
-        EXPECT_EQ(savedSettings().returnTarget, "NONE") << "the menu's entry clears it";
+        EXPECT_EQ(savedSettings().returnTarget, ReturnTarget::None) << "the menu's entry clears it";
     }
 }
 
