@@ -83,6 +83,29 @@ function runnerText(program, clock, lines) {
   }
 }
 
+// The runner's pictures at each half second past whole seconds, 0 to n - 1.
+function runnerPngsEachSecond(program, clock, n) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-web-'));
+  try {
+    for (const f of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, f), path.join(dir, f));
+    const lines = ['wait 0.5'];
+    for (let i = 0; i < n; ++i) lines.push(`screen png ${path.join(dir, `s${i}.png`)}`, 'wait 1');
+    execFileSync(script, ['--dir', dir, '--clock', clock, program], { input: lines.join('\n') + '\n' });
+    return [...Array(n).keys()].map((i) => PNG.sync.read(fs.readFileSync(path.join(dir, `s${i}.png`))));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function differingPixels(shot, png) {
+  const rgba = Buffer.from(shot.rgba, 'base64');
+  let differing = 0;
+  for (let i = 0; i < png.width * png.height; ++i) {
+    if (rgba[i * 4] !== png.data[i * 4] || rgba[i * 4 + 1] !== png.data[i * 4 + 1] || rgba[i * 4 + 2] !== png.data[i * 4 + 2]) ++differing;
+  }
+  return differing;
+}
+
 function comparePictures(shot, png) {
   assert.equal(`${shot.width}x${shot.height}`, `${png.width}x${png.height}`, 'picture size');
   const rgba = Buffer.from(shot.rgba, 'base64');
@@ -123,6 +146,20 @@ describe('the live map', () => {
     await page.closeAll();
   });
 
+  test('TLC35 at a given clock shows the runner\'s picture of the same second', async () => {
+    const page = await newPage();
+    const clock = '2026-12-21T08:03:10';
+    await open(page, server.url + `?program=TLC35&clock=${clock}`);
+    // Its clock is drawn in its stroke font, not in text cells: the page's
+    // picture must be one of the runner's for the first seconds.
+    const shot = await snapshot(page);
+    const elapsed = await page.evaluate(() => performance.now() - Module.tellura.firstFrameAt);
+    const pngs = runnerPngsEachSecond('TLC35', clock, Math.ceil(elapsed / 1000) + 3);
+    assert.equal(`${shot.width}x${shot.height}`, `${pngs[0].width}x${pngs[0].height}`);
+    const differing = pngs.map((png) => differingPixels(shot, png));
+    assert.ok(differing.includes(0), `pixels differing from the runner's at each second: ${differing.join(', ')}`);
+    await page.closeAll();
+  });
 });
 
 describe('keys and mouse', () => {
@@ -176,9 +213,14 @@ describe('keys and mouse', () => {
   test('keys pressed while the page loads do not stop it from starting', async () => {
     const page = await newPage();
     await page.goto(server.url + '?clock=2026-06-21T12:03:10', { waitUntil: 'domcontentloaded' });
+    const early = await page.evaluate(() => !(window.Module && Module.tellura && Module.tellura.state !== 'loading'));
     await press(page, 'Escape', 'q', 'F1', 'ArrowDown', 'Enter');
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await page.waitForFunction(() => Module.tellura.state === 'running' && Module.tellura.frames > 0, { timeout: 20000 });
+    // The live map, not the Main menu or the exit screen the keys would give.
     await waitForText(page, 'ESC for Main Menu');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.ok((await screenText(page)).includes('ESC for Main Menu'));
+    assert.ok(early, 'the keys came after the start');
     await page.closeAll();
   });
 });
