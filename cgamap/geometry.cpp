@@ -6,9 +6,9 @@
 
 namespace tellura::cgamap {
 
-float hourToColumn(float hours) { return hours * 288.0f / 24.0f + 30.0f; }
+float columnOfTime(float hours) { return hours * 288.0f / 24.0f + 30.0f; }
 
-float longitudeToColumn(float longitude) {
+float columnOfLongitude(float longitude) {
     return (0.5f - longitude / 360.0f) * 288.0f + 30.0f;
 }
 
@@ -26,7 +26,7 @@ int wholeOf(double coordinate) {
 
 }  // namespace
 
-int latitudeToRow(float latitude) {
+int rowOfLatitude(float latitude) {
     // The poles lie infinitely far up and down the projection.
     if (!(latitude < 90)) return -int(farOff);
     if (!(latitude > -90)) return int(farOff);

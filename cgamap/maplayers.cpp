@@ -19,19 +19,19 @@ float localTimeColumn(float longitude, float greenwichHours) {
     // Taking 360 from 1E+38 changes nothing: such are reduced first.
     if (!(shifted < 5 * 360.0f && shifted > -180)) shifted = wrapInto(shifted, -180, 360);
     while (shifted > 180) shifted -= 360;
-    return longitudeToColumn(shifted);
+    return columnOfLongitude(shifted);
 }
 
 int splitColumn(float greenwichHours) {
     float m = 24.0f - (greenwichHours - 12.0f);
     if (m > 24) m -= 24;
-    return static_cast<int>(std::floor(hourToColumn(m))) + 1;
+    return static_cast<int>(std::floor(columnOfTime(m))) + 1;
 }
 
 float midnightColumn(float greenwichHours) {
     float b = std::floor(24.0f - (greenwichHours - 12.0f)) + 0.5f;
     if (b > 24) b -= 24;
-    return hourToColumn(b);
+    return columnOfTime(b);
 }
 
 void drawHourLabels(CgaScreen& screen, float greenwichHours) {
@@ -44,9 +44,9 @@ void drawHourLabels(CgaScreen& screen, float greenwichHours) {
         pen.setColour(n < 12 ? 3 : 1);
         if (n > 12) n -= 12;
         if (n == 0) n = 12;
-        const float column = hourToColumn(h);
+        const float column = columnOfTime(h);
         // The zone cut by the map's edge shows its tens at the right edge.
-        const int tensColumn = step == 0 ? rightColumn - 3 : pixelOf(column - 9);
+        const int tensColumn = step == 0 ? FrameRight - 3 : pixelOf(column - 9);
         pen.moveTo(tensColumn, 17);
         pen.digit(n / 10);
         pen.moveTo(pixelOf(column - 5), 17);
@@ -66,30 +66,30 @@ void drawDateBars(CgaScreen& screen, float greenwichHours) {
 
 void shiftMap(CgaScreen& screen, ImageBlocks& blocks, float greenwichHours) {
     const int split = splitColumn(greenwichHours);
-    const bool rightPiece = split < rightColumn;
-    blocks.bodyImage = screen.capture(31, 0, split, bottomRow);
-    if (rightPiece) blocks.columnImage = screen.capture(split + 1, 0, rightColumn, bottomRow);
+    const bool rightPiece = split < FrameRight;
+    blocks.bodyImage = screen.capture(31, 0, split, FrameBottom);
+    if (rightPiece) blocks.columnImage = screen.capture(split + 1, 0, FrameRight, FrameBottom);
     screen.clear();
     if (rightPiece) screen.putXor(31, 0, blocks.columnImage);
-    screen.putXor(rightPiece ? 31 + rightColumn - split : 31, 0, blocks.bodyImage);
-    blocks.bodyImage = screen.capture(31, 0, rightColumn - 1, bottomRow);
-    blocks.columnImage = screen.capture(rightColumn, 0, rightColumn, bottomRow);
+    screen.putXor(rightPiece ? 31 + FrameRight - split : 31, 0, blocks.bodyImage);
+    blocks.bodyImage = screen.capture(31, 0, FrameRight - 1, FrameBottom);
+    blocks.columnImage = screen.capture(FrameRight, 0, FrameRight, FrameBottom);
 }
 
 void shiftOnePixel(CgaScreen& screen, ImageBlocks& blocks) {
     screen.clear();
     screen.putXor(32, 0, blocks.bodyImage);
     screen.putXor(31, 0, blocks.columnImage);
-    blocks.bodyImage = screen.capture(31, 0, rightColumn - 1, 192);
-    blocks.columnImage = screen.capture(rightColumn, 0, rightColumn, 192);
+    blocks.bodyImage = screen.capture(31, 0, FrameRight - 1, 192);
+    blocks.columnImage = screen.capture(FrameRight, 0, FrameRight, 192);
 }
 
-void drawFrame(CgaScreen& screen) { screen.rectangle(leftColumn, topRow, 319, bottomRow, 2); }
+void drawFrame(CgaScreen& screen) { screen.rectangle(FrameLeft, FrameTop, 319, FrameBottom, 2); }
 
 void drawAnalemma(CgaScreen& screen) {
     for (const auto& [minutes, declination] : analemmaTable) {
-        const int c = static_cast<int>(std::floor(hourToColumn(12.0f + minutes / 60.0f) + 0.5f));
-        const int r = latitudeToRow(declination);
+        const int c = static_cast<int>(std::floor(columnOfTime(12.0f + minutes / 60.0f) + 0.5f));
+        const int r = rowOfLatitude(declination);
         screen.line(c - 1, r, c + 1, r, 0);
         screen.line(c, r - 1, c, r + 1, 0);
     }
@@ -98,7 +98,7 @@ void drawAnalemma(CgaScreen& screen) {
 void drawPlaces(CgaScreen& screen, const HighlightedLocations& places, float greenwichHours) {
     for (int i = 0; i < places.count && i < HighlightedLocations::Capacity; ++i) {
         const HighlightedLocation& place = places.entries[i];
-        const int row = latitudeToRow(place.latitude);
+        const int row = rowOfLatitude(place.latitude);
         if (onMapRows(row)) screen.setPixel(localTimeColumn(place.longitude, greenwichHours), row, 3);
     }
 }

@@ -27,22 +27,22 @@ void MapScreen::computeGreenwichHours() {
 
 void MapScreen::computeObserverPixel() {
     observerColumn_ = localTimeColumn(session_.settings.longitude, greenwichHours_);
-    observerRow_ = latitudeToRow(session_.settings.latitude);
+    observerRow_ = rowOfLatitude(session_.settings.latitude);
 }
 
 void MapScreen::buildFiguresImage() {
     const astro::SunMoonState& sky = session_.engine.state();
     const double eot = sky.equationOfTimeHours;
     screen_.clear();
-    sunFigure(screen_, hourToColumn(static_cast<float>(12.0 - eot)),
-              latitudeToRow(sky.sunDeclinationDegrees));
+    sunFigure(screen_, columnOfTime(static_cast<float>(12.0 - eot)),
+              rowOfLatitude(sky.sunDeclinationDegrees));
     sunFigure(screen_, 50, 194);
     float moonHour = static_cast<float>(12.0 - eot + (sky.moonRightAscensionHours -
                                                       sky.sunRightAscensionHours));
     if (moonHour > 23) moonHour -= 24;
     if (moonHour < 0) moonHour += 24;
     moonTrend_ = moonHour > 12 ? "WAX" : "WAN";
-    moonPhaseGlyph(screen_, hourToColumn(moonHour), latitudeToRow(sky.moonDeclinationDegrees),
+    moonPhaseGlyph(screen_, columnOfTime(moonHour), rowOfLatitude(sky.moonDeclinationDegrees),
                    sky.moonAgeDays);
     moonPhaseGlyph(screen_, 195, 194, sky.moonAgeDays);
     blocks_.figuresImage = screen_.capture(0, 0, 319, 199);

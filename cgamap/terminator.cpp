@@ -12,10 +12,10 @@ namespace {
 float tanOfDegrees(float degrees) { return std::tan(degrees * astro::pi / 180.0f); }
 
 void twoMeridianTerminator(CgaScreen& screen, double equationOfTimeHours) {
-    const float morning = hourToColumn(static_cast<float>(6.0 - equationOfTimeHours));
-    const float evening = hourToColumn(static_cast<float>(18.0 - equationOfTimeHours));
-    screen.line(morning, topRow, morning, bottomRow, 2);
-    screen.line(evening, topRow, evening, bottomRow, 2);
+    const float morning = columnOfTime(static_cast<float>(6.0 - equationOfTimeHours));
+    const float evening = columnOfTime(static_cast<float>(18.0 - equationOfTimeHours));
+    screen.line(morning, FrameTop, morning, FrameBottom, 2);
+    screen.line(evening, FrameTop, evening, FrameBottom, 2);
 }
 
 void curvedTerminator(CgaScreen& screen, float tanDeclination, double equationOfTimeHours) {
@@ -24,8 +24,8 @@ void curvedTerminator(CgaScreen& screen, float tanDeclination, double equationOf
         double colatitude = horizonColatitude(hours, equationOfTimeHours, tanDeclination);
         if (colatitude > 170) colatitude = 170;
         if (colatitude < 20) colatitude = 20;
-        const float x = hourToColumn(hours);
-        const int y = latitudeToRow(static_cast<float>(colatitude - 90));
+        const float x = columnOfTime(hours);
+        const int y = rowOfLatitude(static_cast<float>(colatitude - 90));
         if (step == 0)
             screen.setPixel(x, y, 2);
         else
@@ -62,12 +62,12 @@ void dayFill(CgaScreen& screen, float declinationDegrees, double equationOfTimeH
         hours = 12 + d;
         double colatitude = horizonColatitude(hours, equationOfTimeHours, tanDeclination);
         if (colatitude > 170 || declinationDegrees >= 0) colatitude = 170;
-        const int x = pixelOf(hourToColumn(hours));
-        const int y = latitudeToRow(static_cast<float>(colatitude - 90));
+        const int x = pixelOf(columnOfTime(hours));
+        const int y = rowOfLatitude(static_cast<float>(colatitude - 90));
         if (screen.pixel(x, y + 2) == 0 && screen.pixel(x, y + 3) == 0)
             screen.floodFill(x, y + 2, 1, 2);
     }
-    const int y = latitudeToRow(-58);
+    const int y = rowOfLatitude(-58);
     int x = 165;
     while (screen.pixel(x, y) == 2) --x;
     screen.floodFill(x, y, 1, 2);

@@ -56,8 +56,8 @@ private:
     std::size_t position_ = 0;
 };
 
-float columnOf(const OutlinePoint& point) { return longitudeToColumn(point.longitude); }
-int rowOf(const OutlinePoint& point) { return latitudeToRow(point.latitude); }
+float columnOf(const OutlinePoint& point) { return columnOfLongitude(point.longitude); }
+int rowOf(const OutlinePoint& point) { return rowOfLatitude(point.latitude); }
 
 void drawZoneOutline(CgaScreen& screen, OutlineReader& reader) {
     for (;;) {
@@ -81,11 +81,11 @@ void drawZoneTitle(TextConsole& console, int zone) {
 }
 
 void fillZone(CgaScreen& screen, int k, int zone) {
-    screen.floodFill(pixelOf(hourToColumn(static_cast<float>(k)) - 2), 184, 3, 3);
+    screen.floodFill(pixelOf(columnOfTime(static_cast<float>(k)) - 2), 184, 3, 3);
     for (const auto& seeds : extraSeeds) {
         if (seeds.zone != zone) continue;
         for (const auto& [longitude, latitude] : seeds.points)
-            screen.floodFill(longitudeToColumn(longitude), latitudeToRow(latitude), 3, 3);
+            screen.floodFill(columnOfLongitude(longitude), rowOfLatitude(latitude), 3, 3);
     }
 }
 
@@ -93,8 +93,8 @@ void fillZone(CgaScreen& screen, int k, int zone) {
 // degrees, or a latitude on the map's top or bottom row) would be "found" in
 // the first zone tried; such a place is tested just inside the frame.
 bool covers(const CgaScreen& screen, float latitude, float longitude) {
-    const int column = screens::insideFrame(pixelOf(longitudeToColumn(screens::acrossDateLine(longitude))), leftColumn, 319);
-    const int row = screens::insideFrame(latitudeToRow(latitude), topRow, bottomRow);
+    const int column = screens::insideFrame(pixelOf(columnOfLongitude(screens::acrossDateLine(longitude))), FrameLeft, 319);
+    const int row = screens::insideFrame(rowOfLatitude(latitude), FrameTop, FrameBottom);
     return screen.pixel(column, row) == 3;
 }
 
@@ -105,7 +105,7 @@ int zoneOfPosition(CgaScreen& screen, TextConsole& console, float latitude, floa
     for (int k = 1; k <= screens::ZoneCount; ++k) {
         const int zone = screens::zoneOfTrial(k);
         screen.clear();
-        screen.rectangle(leftColumn, topRow, 319, bottomRow, 3);
+        screen.rectangle(FrameLeft, FrameTop, 319, FrameBottom, 3);
         screen.movePen(0, 20, 0);
         drawZoneTitle(console, zone);
         drawZoneOutline(screen, reader);

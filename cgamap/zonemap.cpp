@@ -12,7 +12,7 @@ namespace {
 void drawZoneNumbers(StrokePen& pen) {
     pen.setColour(3);
     for (int k = 26; k >= 3; --k) {
-        const float x = longitudeToColumn(static_cast<float>(15 * k - 210));
+        const float x = columnOfLongitude(static_cast<float>(15 * k - 210));
         int zone = k - 24;
         if (zone < 0) zone += 24;
         pen.moveTo(pixelOf(x + 3), 15);

@@ -15,7 +15,7 @@ TEST(CgaGeometry, RowsOfLatitudesByMeridionalParts) {
     } cases[] = {
         {80, 18}, {60, 63}, {30, 94}, {0, 116}, {-30, 138}, {-60, 169}, {-70, 186},
     };
-    for (const auto& c : cases) EXPECT_EQ(latitudeToRow(c.latitude), c.row) << c.latitude;
+    for (const auto& c : cases) EXPECT_EQ(rowOfLatitude(c.latitude), c.row) << c.latitude;
 }
 
 TEST(CgaGeometry, ColumnsOfLongitudesAndHours) {
@@ -24,12 +24,12 @@ TEST(CgaGeometry, ColumnsOfLongitudesAndHours) {
         float column;
     } longitudes[] = {{180, 30}, {0, 174}, {-180, 318}, {81.7f, 108.64f}};
     for (const auto& c : longitudes)
-        EXPECT_FLOAT_EQ(longitudeToColumn(c.longitude), c.column) << c.longitude;
+        EXPECT_FLOAT_EQ(columnOfLongitude(c.longitude), c.column) << c.longitude;
     const struct {
         float hours;
         float column;
     } hours[] = {{0, 30}, {6, 102}, {12, 174}, {18, 246}, {24, 318}};
-    for (const auto& c : hours) EXPECT_FLOAT_EQ(hourToColumn(c.hours), c.column) << c.hours;
+    for (const auto& c : hours) EXPECT_FLOAT_EQ(columnOfTime(c.hours), c.column) << c.hours;
 }
 
 TEST(CgaGeometry, FractionalCoordinatesRoundToNearestHalvesToEven) {
@@ -44,19 +44,19 @@ TEST(CgaGeometry, FractionalCoordinatesRoundToNearestHalvesToEven) {
 // loop without end.
 TEST(CgaGeometry, PolesAndWildValuesStayOffTheScreenOrWrapIntoIt) {
     const float nan = std::nanf("");
-    for (float latitude : {90.0f, 1e38f, nan}) EXPECT_LT(latitudeToRow(latitude), -10000) << latitude;
-    for (float latitude : {-90.0f, -1e38f}) EXPECT_GT(latitudeToRow(latitude), 10000) << latitude;
-    EXPECT_LT(latitudeToRow(85), topRow);
-    EXPECT_FALSE(onMapRows(latitudeToRow(85)));
-    EXPECT_FALSE(onMapRows(latitudeToRow(-75)));
-    EXPECT_TRUE(onMapRows(latitudeToRow(-70)));
+    for (float latitude : {90.0f, 1e38f, nan}) EXPECT_LT(rowOfLatitude(latitude), -10000) << latitude;
+    for (float latitude : {-90.0f, -1e38f}) EXPECT_GT(rowOfLatitude(latitude), 10000) << latitude;
+    EXPECT_LT(rowOfLatitude(85), FrameTop);
+    EXPECT_FALSE(onMapRows(rowOfLatitude(85)));
+    EXPECT_FALSE(onMapRows(rowOfLatitude(-75)));
+    EXPECT_TRUE(onMapRows(rowOfLatitude(-70)));
     EXPECT_EQ(pixelOf(1e300), 100000);
     EXPECT_EQ(pixelOf(-1e300), -100000);
     for (float longitude : {1e38f, -1e38f, 1e7f, -1e9f, nan})
         for (float hours : {0.0f, 12.5f, 23.9f}) {
             const float column = localTimeColumn(longitude, hours);
-            EXPECT_GE(column, leftColumn) << longitude << " at " << hours;
-            EXPECT_LE(column, rightColumn) << longitude << " at " << hours;
+            EXPECT_GE(column, FrameLeft) << longitude << " at " << hours;
+            EXPECT_LE(column, FrameRight) << longitude << " at " << hours;
         }
     PresentSettings s;
     for (float zone : {1e6f, -90.0f, 1e38f, nan}) {

@@ -74,9 +74,9 @@ TEST(CgaTerminator, NearTheEquinoxTwoMeridiansSixHoursFromTheSun) {
     for (const auto& c : cases) {
         CgaPc machine;
         drawTerminator(machine.cga, c.declination, c.equationOfTime);
-        EXPECT_EQ(countColour(machine.cga, 2), 2 * (bottomRow - topRow + 1));
-        EXPECT_EQ(countColour(machine.cga, 2, c.morning, topRow, c.morning, bottomRow), 169);
-        EXPECT_EQ(countColour(machine.cga, 2, c.evening, topRow, c.evening, bottomRow), 169);
+        EXPECT_EQ(countColour(machine.cga, 2), 2 * (FrameBottom - FrameTop + 1));
+        EXPECT_EQ(countColour(machine.cga, 2, c.morning, FrameTop, c.morning, FrameBottom), 169);
+        EXPECT_EQ(countColour(machine.cga, 2, c.evening, FrameTop, c.evening, FrameBottom), 169);
     }
 }
 
@@ -86,8 +86,8 @@ TEST(CgaTerminator, OtherwiseACurveJoiningFortyNinePoints) {
     EXPECT_LT(countColour(machine.cga, 2, 102, 0, 102, 199), 100);
     // The curve runs across the whole map, staying inside 80 N to 70 S.
     for (int x = 30; x <= 318; x += 12) EXPECT_GT(countColour(machine.cga, 2, x, 0, x, 199), 0) << x;
-    EXPECT_EQ(countColour(machine.cga, 2, 0, 0, 319, topRow - 1), 0);
-    EXPECT_EQ(countColour(machine.cga, 2, 0, bottomRow + 1, 319, 199), 0);
+    EXPECT_EQ(countColour(machine.cga, 2, 0, 0, 319, FrameTop - 1), 0);
+    EXPECT_EQ(countColour(machine.cga, 2, 0, FrameBottom + 1, 319, 199), 0);
     // Northern summer: the Sun skims the horizon at 66.6 N at midnight and
     // at 66.6 S at noon.
     CgaPc summer;
@@ -97,8 +97,8 @@ TEST(CgaTerminator, OtherwiseACurveJoiningFortyNinePoints) {
         if (summer.cga.pixel(30, y) == 2 && midnightRow < 0) midnightRow = y;
         if (summer.cga.pixel(174, y) == 2 && noonRow < 0) noonRow = y;
     }
-    EXPECT_NEAR(midnightRow, latitudeToRow(66.6f), 1);
-    EXPECT_NEAR(noonRow, latitudeToRow(-66.6f), 1);
+    EXPECT_NEAR(midnightRow, rowOfLatitude(66.6f), 1);
+    EXPECT_NEAR(noonRow, rowOfLatitude(-66.6f), 1);
 }
 
 // Compose over an empty shifted map; the blocks come from the real layers.
@@ -132,15 +132,15 @@ TEST(CgaCompose, DayFillFloodsTheBandBetweenTheMeridiansAndTheLineIsTakenOut) {
     EXPECT_EQ(cga.pixel(60, 100), 0);
     EXPECT_EQ(cga.pixel(280, 100), 0);
     // The terminator's own pixels end black; the frame is whole again.
-    EXPECT_EQ(countColour(cga, 2, 102, topRow + 1, 102, bottomRow - 1), 0);
+    EXPECT_EQ(countColour(cga, 2, 102, FrameTop + 1, 102, FrameBottom - 1), 0);
     EXPECT_EQ(cga.pixel(102, 100), 0);
-    for (int y = topRow; y <= bottomRow; ++y) {
+    for (int y = FrameTop; y <= FrameBottom; ++y) {
         EXPECT_EQ(cga.pixel(30, y), 2);
         EXPECT_EQ(cga.pixel(319, y), 2);
     }
     for (int x = 30; x <= 319; ++x) {
-        EXPECT_EQ(cga.pixel(x, topRow), 2) << x;
-        EXPECT_EQ(cga.pixel(x, bottomRow), 2) << x;
+        EXPECT_EQ(cga.pixel(x, FrameTop), 2) << x;
+        EXPECT_EQ(cga.pixel(x, FrameBottom), 2) << x;
     }
 }
 
@@ -149,13 +149,13 @@ TEST(CgaCompose, AnalemmaMarksAreBlackCrossesInTheDayFill) {
     c.compose(0.2f, 0);
     const CgaScreen& cga = c.machine.cga;
     for (const auto& [minutes, declination] : analemmaTable) {
-        const int x = static_cast<int>(std::floor(hourToColumn(12 + minutes / 60) + 0.5f));
-        const int y = latitudeToRow(declination);
+        const int x = static_cast<int>(std::floor(columnOfTime(12 + minutes / 60) + 0.5f));
+        const int y = rowOfLatitude(declination);
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
             EXPECT_EQ(cga.pixel(x + dx, y + dy), 0) << minutes << " " << declination;
     }
     // A diagonal neighbour of the first mark stays lit.
-    EXPECT_EQ(cga.pixel(174 - 1, latitudeToRow(23.4f) - 1), 1);
+    EXPECT_EQ(cga.pixel(174 - 1, rowOfLatitude(23.4f) - 1), 1);
 }
 
 TEST(CgaCompose, ZeroDeclinationSeedsAtTheNorthEdge) {
@@ -183,10 +183,10 @@ TEST(CgaCompose, AtTheSolsticesThePoleInWinterStaysDark) {
         ComposeCase compose;
         compose.compose(c.declination, 0);
         const CgaScreen& cga = compose.machine.cga;
-        EXPECT_EQ(cga.pixel(174, latitudeToRow(c.litLatitude)), 1);
-        EXPECT_EQ(cga.pixel(174, latitudeToRow(0)), 1);
-        EXPECT_EQ(cga.pixel(174, latitudeToRow(c.darkLatitude)), 0);
-        EXPECT_EQ(cga.pixel(40, latitudeToRow(c.litLatitude)), 1);   // the summer pole at midnight
+        EXPECT_EQ(cga.pixel(174, rowOfLatitude(c.litLatitude)), 1);
+        EXPECT_EQ(cga.pixel(174, rowOfLatitude(0)), 1);
+        EXPECT_EQ(cga.pixel(174, rowOfLatitude(c.darkLatitude)), 0);
+        EXPECT_EQ(cga.pixel(40, rowOfLatitude(c.litLatitude)), 1);   // the summer pole at midnight
     }
 }
 
@@ -196,15 +196,15 @@ TEST(CgaCompose, SouthernSeedStepsWestOffTheMapsOwnLines) {
     ComposeCase c;
     c.drawMap = [](CgaScreen& cga) {
         cga.line(31, 63, 318, 63, 2);
-        const int y = latitudeToRow(-58);
+        const int y = rowOfLatitude(-58);
         cga.line(164, y - 2, 164, y + 2, 2);
         cga.line(165, y - 2, 165, y + 2, 2);
     };
     c.compose(10.0f, 0);
     const CgaScreen& cga = c.machine.cga;
-    EXPECT_EQ(cga.pixel(163, latitudeToRow(-58)), 1);
+    EXPECT_EQ(cga.pixel(163, rowOfLatitude(-58)), 1);
     EXPECT_EQ(cga.pixel(160, 130), 1);
-    EXPECT_EQ(cga.pixel(165, latitudeToRow(-58)), 2);
+    EXPECT_EQ(cga.pixel(165, rowOfLatitude(-58)), 2);
 }
 
 TEST(CgaCompose, HighlightedPlacesAreWhiteDotsAtTheirLocalTime) {
@@ -216,9 +216,9 @@ TEST(CgaCompose, HighlightedPlacesAreWhiteDotsAtTheirLocalTime) {
     c.compose(0.2f, 0, 18.0f);
     const CgaScreen& cga = c.machine.cga;
     // At 18:00 Greenwich time Cleveland's local mean time is 12.55 h.
-    EXPECT_EQ(cga.pixel(pixelOf(localTimeColumn(81.7f, 18)), latitudeToRow(41.5f)), 3);
+    EXPECT_EQ(cga.pixel(pixelOf(localTimeColumn(81.7f, 18)), rowOfLatitude(41.5f)), 3);
     EXPECT_NEAR(localTimeColumn(81.7f, 18), 30 + 12 * (18 - 81.7f / 15), 0.01);
-    EXPECT_EQ(cga.pixel(pixelOf(localTimeColumn(-151.2f, 18)), latitudeToRow(-33.8667f)), 3);
+    EXPECT_EQ(cga.pixel(pixelOf(localTimeColumn(-151.2f, 18)), rowOfLatitude(-33.8667f)), 3);
     EXPECT_EQ(countColour(cga, 3), 2);
 }
 
@@ -237,7 +237,7 @@ TEST(CgaHourLabels, TwoDigitZoneTimesWithMorningAndAfternoonColours) {
     for (const auto& c : cases) {
         CgaPc machine;
         drawHourLabels(machine.cga, c.greenwichHours);
-        const int column = pixelOf(hourToColumn(static_cast<float>(c.step) + 0.5f));
+        const int column = pixelOf(columnOfTime(static_cast<float>(c.step) + 0.5f));
         const char tens[2] = {c.digits[0], 0};
         const char units[2] = {c.digits[1], 0};
         expectGlyphs(machine.cga, column - 9, 17, tens, c.colour);
@@ -254,7 +254,7 @@ TEST(CgaHourLabels, TheZoneAtTheEdgeIsSplitBetweenBothEdges) {
     for (const auto& c : cases) {
         CgaPc machine;
         drawHourLabels(machine.cga, c.greenwichHours);
-        expectGlyphs(machine.cga, rightColumn - 3, 17, std::string(1, c.tens), c.colour);
+        expectGlyphs(machine.cga, FrameRight - 3, 17, std::string(1, c.tens), c.colour);
         expectGlyphs(machine.cga, 31, 17, std::string(1, c.units), c.colour);
         EXPECT_EQ(countColour(machine.cga, 1) + countColour(machine.cga, 3),
                   countColour(machine.cga, 1, 30, 13, 319, 17) + countColour(machine.cga, 3, 30, 13, 319, 17));

@@ -77,7 +77,7 @@ TEST(CgaMapScreen, NoMarkBeyondTheMap) {
         run.session.places.entries[0] = {latitude, 0, "P"};
         run.map.fullBuild();
         run.runFor(3);
-        return testing::pixelsOf(run.machine.cga, leftColumn, 0, 319, topRow - 1);
+        return testing::pixelsOf(run.machine.cga, FrameLeft, 0, 319, FrameTop - 1);
     };
     const std::string onTheMap = stripsAbove(51.5f);
     for (float latitude : {83.0f, 85.0f, 90.0f, -90.0f}) EXPECT_EQ(stripsAbove(latitude), onTheMap) << latitude;
@@ -189,7 +189,7 @@ TEST(CgaMapScreen, ObserverBlinksOnTopOfAHighlightedPlace) {
     run.session.places.entries[0] = {41.5f, 81.7f, "HOME"};
     run.map.fullBuild();
     const int x = pixelOf(run.map.observerColumn()), y = run.map.observerRow();
-    EXPECT_EQ(y, latitudeToRow(41.5f));
+    EXPECT_EQ(y, rowOfLatitude(41.5f));
     EXPECT_EQ(run.machine.cga.pixel(x, y), 3);   // the place's dot
     run.map.waitForNextSecond();                 // second 11: odd
     EXPECT_EQ(run.machine.cga.pixel(x, y), 3);

@@ -49,12 +49,12 @@ TEST(CgaZoneMap, ZoneNumbersOverTheirZonesAndTheReturnHint) {
         const char* digits;
     } labels[] = {{26, "02"}, {25, "01"}, {24, "00"}, {23, "23"}, {12, "12"}, {3, "03"}};
     for (const auto& label : labels) {
-        const float x = longitudeToColumn(static_cast<float>(15 * label.k - 210));
+        const float x = columnOfLongitude(static_cast<float>(15 * label.k - 210));
         expectGlyphs(machine.cga, pixelOf(x + 3), 15, std::string(1, label.digits[0]), 3);
         expectGlyphs(machine.cga, pixelOf(x + 7), 15, std::string(1, label.digits[1]), 3);
     }
     // 00 stands over Greenwich, column 59.
-    EXPECT_EQ(pixelOf(longitudeToColumn(150) + 3), 57);
+    EXPECT_EQ(pixelOf(columnOfLongitude(150) + 3), 57);
     expectGlyphs(machine.cga, 100, 199, "PRESS{3}ANY{3}KEY{3}TO{3}RETURN{3}TO{3}TELLURA", 3);
 }
 

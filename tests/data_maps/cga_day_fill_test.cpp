@@ -48,7 +48,7 @@ struct Spot {
 };
 
 int colourAt(const CgaScreen& screen, const Spot& s) {
-    return screen.pixel(pixelOf(longitudeToColumn(s.longitude)), latitudeToRow(s.latitude));
+    return screen.pixel(pixelOf(columnOfLongitude(s.longitude)), rowOfLatitude(s.latitude));
 }
 
 constexpr int Dark = 0, Lit = 1, Land = 2;

@@ -82,8 +82,8 @@ int vgaAt(int mapIndex, const Place& p) {
                                   tellura::vgamap::rowOfLatitude(p.latitude));
 }
 
-int cgaColumn(float longitude) { return tellura::cgamap::pixelOf(tellura::cgamap::longitudeToColumn(longitude)); }
-int cgaAt(const Place& p) { return cgaMap().at(cgaColumn(p.longitude), tellura::cgamap::latitudeToRow(p.latitude)); }
+int cgaColumn(float longitude) { return tellura::cgamap::pixelOf(tellura::cgamap::columnOfLongitude(longitude)); }
+int cgaAt(const Place& p) { return cgaMap().at(cgaColumn(p.longitude), tellura::cgamap::rowOfLatitude(p.latitude)); }
 
 constexpr int Water = 1, Ice = 7;
 constexpr int CgaSea = 0, CgaLand = 2;
@@ -144,7 +144,7 @@ TEST(MapFiles, CgaHoldsLandAndSeaInsideTheBoxOnly) {
     for (int y = 0; y < CgaHeight; ++y) {
         for (int x = 0; x < CgaWidth; ++x) {
             const int c = cgaMap().at(x, y);
-            const bool inside = x >= leftColumn && x <= rightColumn && y >= topRow && y <= bottomRow;
+            const bool inside = x >= FrameLeft && x <= FrameRight && y >= FrameTop && y <= FrameBottom;
             if (!inside && c != 0) ++outside;
             if (c != CgaSea && c != CgaLand) ++otherColours;
             if (c == CgaLand) ++land;
@@ -395,12 +395,12 @@ TEST(CgaMap, CoastlineCrossingsLandOnTheirPixels) {
         {"Somalia's coast at Mogadishu", true, 2.04f, -60.0f, -1, -45.34f},
     };
     for (const auto& c : cases) {
-        const int expected = c.alongRow ? cgaColumn(c.expected) : latitudeToRow(c.expected);
+        const int expected = c.alongRow ? cgaColumn(c.expected) : rowOfLatitude(c.expected);
         int x = cgaColumn(c.alongRow ? c.from : c.fixed);
-        int y = latitudeToRow(c.alongRow ? c.fixed : c.from);
+        int y = rowOfLatitude(c.alongRow ? c.fixed : c.from);
         int& moving = c.alongRow ? x : y;
         int found = -1;
-        for (int k = 0; k < 100 && x >= leftColumn && x <= rightColumn && y >= topRow && y <= bottomRow; ++k) {
+        for (int k = 0; k < 100 && x >= FrameLeft && x <= FrameRight && y >= FrameTop && y <= FrameBottom; ++k) {
             if (cgaMap().at(x, y) == CgaLand) {
                 found = moving;
                 break;
@@ -418,13 +418,13 @@ TEST(CgaMap, InlandSeasJoinTheOcean) {
     std::vector<bool> reached(CgaWidth * CgaHeight, false);
     std::queue<std::pair<int, int>> todo;
     const Place start{"mid-Atlantic", 30.0f, 40.0f};
-    todo.push({cgaColumn(start.longitude), tellura::cgamap::latitudeToRow(start.latitude)});
+    todo.push({cgaColumn(start.longitude), tellura::cgamap::rowOfLatitude(start.latitude)});
     ASSERT_EQ(cgaAt(start), CgaSea);
     while (!todo.empty()) {
         auto [x, y] = todo.front();
         todo.pop();
-        if (x < tellura::cgamap::leftColumn || x > tellura::cgamap::rightColumn || y < tellura::cgamap::topRow ||
-            y > tellura::cgamap::bottomRow || reached[y * CgaWidth + x] || cgaMap().at(x, y) != CgaSea)
+        if (x < tellura::cgamap::FrameLeft || x > tellura::cgamap::FrameRight || y < tellura::cgamap::FrameTop ||
+            y > tellura::cgamap::FrameBottom || reached[y * CgaWidth + x] || cgaMap().at(x, y) != CgaSea)
             continue;
         reached[y * CgaWidth + x] = true;
         todo.push({x + 1, y});
@@ -438,14 +438,14 @@ TEST(CgaMap, InlandSeasJoinTheOcean) {
         {"Hudson Bay", 60.0f, 85.0f},     {"White Sea", 65.5f, -38.0f},  {"North Pacific", 40.0f, -160.0f},
     };
     for (const auto& sea : seas) {
-        const int x = cgaColumn(sea.longitude), y = tellura::cgamap::latitudeToRow(sea.latitude);
+        const int x = cgaColumn(sea.longitude), y = tellura::cgamap::rowOfLatitude(sea.latitude);
         EXPECT_TRUE(reached[y * CgaWidth + x]) << sea.name;
     }
 }
 
 // The last seed of the day fill, at 58 S near noon, is taken in the sea.
 TEST(CgaMap, SouthernSeedLiesInTheSea) {
-    const int y = tellura::cgamap::latitudeToRow(-58.0f);
+    const int y = tellura::cgamap::rowOfLatitude(-58.0f);
     EXPECT_EQ(cgaMap().at(165, y), CgaSea);
 }
 
