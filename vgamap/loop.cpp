@@ -65,12 +65,9 @@ void mouseRequiredNotice(Tlv35& app) {
     app.pc.vga.textAt(10, 35, "  MOUSE REQUIRED -", 8);
     app.pc.vga.textAt(11, 35, "DRIVER NOT DETECTED", 8);
     // Measured as elapsed time, so midnight inside the wait changes nothing;
-    // keys typed meanwhile are kept for the loop.
+    // keys typed meanwhile stay queued for the loop.
     double start = app.pc.clock.elapsed();
-    while (app.pc.clock.elapsed() - start < NoticeSeconds) {
-        std::string key = app.pc.console.inkey();
-        if (!key.empty()) app.pendingKeys.push_back(key);
-    }
+    while (app.pc.clock.elapsed() - start < NoticeSeconds) app.pc.console.idle();
 }
 
 Next toggleMouse(Tlv35& app) {
@@ -93,7 +90,7 @@ void drawObserverMarker(Tlv35& app, int colour) {
 // One pass of the poll; Next::Poll to poll again.
 Outcome poll(Tlv35& app) {
     PresentSettings& s = app.settings();
-    std::string key = app.inkey();
+    std::string key = app.pc.console.inkey();
     int digit = clockSecondsOf(app.pc.clock.now()) % 10;
     drawObserverMarker(app, digit % 2 == 0 ? 0 : 8);
 

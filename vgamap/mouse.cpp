@@ -165,7 +165,7 @@ void drawRelocationDialog(Tlv35& app) {
 
 char yesOrNo(Tlv35& app) {
     for (;;) {
-        std::string key = app.inkey();
+        std::string key = app.pc.console.inkey();
         if (screens::isLetter(key, 'Y')) return 'Y';
         if (screens::isLetter(key, 'N')) return 'N';
     }

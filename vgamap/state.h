@@ -3,7 +3,6 @@
 // geometry of the last build, and the installation tables read once.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,17 +52,12 @@ struct Tlv35 {
     int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
     PendingPosition pending;
 
-    // Keys read while the program was waiting for something else.
-    std::deque<std::string> pendingKeys;
-
     // Installation tables, read when first needed.
     std::optional<OutlineSet> zoneLines;         // "V35TZDR.DAT"
     std::optional<std::vector<float>> latitudes; // "MSLOOKUP.DAT", rows 47..445
 
     PresentSettings& settings() { return session.settings; }
     bool mouseInUse() const { return mouseDriver && session.settings.mouseReadout == 1; }
-    // The next key: one put aside earlier, else the console's (may be "").
-    std::string inkey();
 };
 
 }  // namespace tellura::vgamap
