@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "apps/launcher/launcher.h"
-#include "platform/headless/script.h"
+#include "tools/script/script.h"
 #include "tellura_version.h"
 
 namespace {

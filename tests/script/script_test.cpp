@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/stop.h"
-#include "platform/headless/script.h"
+#include "tools/script/script.h"
 #include "tests/support/scratch_dir.h"
 
 namespace tellura {

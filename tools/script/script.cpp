@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "tools/script/script.h"
 
 #include <algorithm>
 #include <chrono>
