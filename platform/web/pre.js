@@ -115,6 +115,7 @@ Module.tellura = (function () {
   t.showErrors = (text) => {
     t.state = 'refused';
     $('loading').hidden = true;
+    $('program').textContent = 'nothing';
     $('stage').hidden = true;
     say('message', ['TELLURA does not start with this address:'].concat(text.trim().split('\n')));
     const p = document.createElement('p');
