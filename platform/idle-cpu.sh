@@ -4,6 +4,7 @@
 # reads its utime + stime from /proc/PID/stat over a measuring period.
 #
 #   platform/idle-cpu.sh PROGRAM-BINARY WORKDIR [KEY...]
+# (the program works in WORKDIR, given to it with --dir)
 #   e.g. platform/idle-cpu.sh build/apps/tlv35 run Escape c d
 #
 # Needs Xvfb and xdotool (Debian packages xvfb and xdotool).
@@ -30,8 +31,7 @@ if [ -z "${DISPLAY:-}" ]; then
     rm -f "$number"
 fi
 
-cd "$workdir"
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" >/dev/null 2>&1 &
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" --dir "$workdir" >/dev/null 2>&1 &
 pid=$!
 sleep 2
 window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)

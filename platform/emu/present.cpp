@@ -20,6 +20,13 @@ namespace {
 int firstCovering(int s, int sourceSize, int areaSize) {
     return int((std::int64_t(s) * areaSize + sourceSize - 1) / sourceSize);
 }
+
+// Each of n pixels K times over.
+template <int K>
+void repeatEach(const std::uint32_t* src, int n, std::uint32_t* dst) {
+    for (int i = 0; i < n; ++i, dst += K)
+        for (int k = 0; k < K; ++k) dst[k] = src[i];
+}
 }  // namespace
 
 Rect windowRect(const Rect& r, int displayWidth, int displayHeight, const Rect& area) {
@@ -71,7 +78,9 @@ Rect presentScaled(const Machine& machine, const Rect& area0, bool caret, std::u
         }
         const std::uint32_t* src = scratch.data() + std::size_t(sy - r.y0) * rw;
         if (wide == 2) {
-            for (int i = 0; i < rw; ++i) dst[2 * i] = dst[2 * i + 1] = src[i];
+            repeatEach<2>(src, rw, dst);
+        } else if (wide == 3) {
+            repeatEach<3>(src, rw, dst);
         } else if (wide) {
             for (int i = 0; i < rw; ++i) std::fill_n(dst + std::size_t(i) * wide, wide, src[i]);
         } else {
