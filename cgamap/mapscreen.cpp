@@ -21,13 +21,13 @@ int MapScreen::clockSeconds() const {
 }
 
 void MapScreen::computeGreenwichHours() {
-    greenwichHours_ = astro::greenwichHours(session_.settings, session_.shown.hour,
+    map_.greenwichHours = astro::greenwichHours(session_.settings, session_.shown.hour,
                                             session_.shown.minute, clockSeconds());
 }
 
 void MapScreen::computeObserverPixel() {
-    observerColumn_ = localTimeColumn(session_.settings.longitude, greenwichHours_);
-    observerRow_ = rowOfLatitude(session_.settings.latitude);
+    map_.observerColumn = localTimeColumn(session_.settings.longitude, map_.greenwichHours);
+    map_.observerRow = rowOfLatitude(session_.settings.latitude);
 }
 
 void MapScreen::buildFiguresImage() {
@@ -41,7 +41,7 @@ void MapScreen::buildFiguresImage() {
                                                       sky.sunRightAscensionHours));
     if (moonHour > 23) moonHour -= 24;
     if (moonHour < 0) moonHour += 24;
-    moonTrend_ = moonHour > 12 ? "WAX" : "WAN";
+    map_.moonTrend = moonHour > 12 ? "WAX" : "WAN";
     moonPhaseGlyph(screen_, columnOfTime(moonHour), rowOfLatitude(sky.moonDeclinationDegrees),
                    sky.moonAgeDays);
     moonPhaseGlyph(screen_, 195, 194, sky.moonAgeDays);
@@ -52,7 +52,7 @@ void MapScreen::composeAndPlace() {
     const astro::SunMoonState& sky = session_.engine.state();
     composeLayers(screen_, blocks_,
                   {sky.sunDeclinationDegrees, sky.equationOfTimeHours, session_.places,
-                   greenwichHours_});
+                   map_.greenwichHours});
     computeObserverPixel();
 }
 
@@ -68,16 +68,16 @@ void MapScreen::buildLayers() {
     session_.pc.console.setMode(DisplayMode::Cga320);
     drawPanelLabels(screen_);
     computeGreenwichHours();
-    drawPanelValues(screen_, {session_.settings, session_.shown, sky, moonTrend_,
-                              greenwichHours_});
+    drawPanelValues(screen_, {session_.settings, session_.shown, sky, map_.moonTrend,
+                              map_.greenwichHours});
     blocks_.panelImage = screen_.capture(0, 0, 319, 199);
 
     screen_.clear();
     screen_.putXor(0, 0, blocks_.mapImage);
-    drawHourLabels(screen_, greenwichHours_);
-    drawDateBars(screen_, greenwichHours_);
+    drawHourLabels(screen_, map_.greenwichHours);
+    drawDateBars(screen_, map_.greenwichHours);
 
-    shiftMap(screen_, blocks_, greenwichHours_);
+    shiftMap(screen_, blocks_, map_.greenwichHours);
     composeAndPlace();
 }
 
@@ -101,7 +101,7 @@ void MapScreen::fiveMinuteShift() {
 bool MapScreen::refresh() {
     session_.engine.readCurrentTime(session_.settings, session_.shown);
     computeGreenwichHours();
-    drawClockFields(screen_, session_.shown, clockSeconds(), greenwichHours_);
+    drawClockFields(screen_, session_.shown, clockSeconds(), map_.greenwichHours);
     // One key a second; keys typed meanwhile wait in the keyboard queue.
     const std::string key = session_.pc.console.inkey();
     return key.size() == 1 && key[0] == key::Escape;
@@ -111,11 +111,11 @@ void MapScreen::waitForNextSecond() {
     for (;;) {
         const int parity = clockSeconds() % 10 % 2;
         // Set only when it differs, so an idle second redraws nothing.
-        const int x = pixelOf(observerColumn_);
-        if (onMapRows(observerRow_) && screen_.pixel(x, observerRow_) != 2 + parity)
-            screen_.setPixel(x, observerRow_, 2 + parity);
-        if (parity != secondsParity_) {
-            secondsParity_ = parity;
+        const int x = pixelOf(map_.observerColumn);
+        if (onMapRows(map_.observerRow) && screen_.pixel(x, map_.observerRow) != 2 + parity)
+            screen_.setPixel(x, map_.observerRow, 2 + parity);
+        if (parity != map_.secondsParity) {
+            map_.secondsParity = parity;
             return;
         }
         session_.pc.console.idle();

@@ -11,6 +11,15 @@
 
 namespace tellura::cgamap {
 
+// The map screen of the last build or redraw, kept between visits.
+struct MapState {
+    float greenwichHours = 0;
+    float observerColumn = 0;
+    int observerRow = 0;
+    int secondsParity = 0;
+    std::string moonTrend = "WAX";   // "WAX" or "WAN", set by the figures step
+};
+
 class MapScreen {
 public:
     // The blocks and the seconds parity outlive each visit to the map.
@@ -29,10 +38,11 @@ public:
     // The hourly or five-minute work due at this second, if any.
     void check();
 
-    float greenwichHours() const { return greenwichHours_; }
-    float observerColumn() const { return observerColumn_; }
-    int observerRow() const { return observerRow_; }
-    const std::string& moonTrend() const { return moonTrend_; }
+    const MapState& state() const { return map_; }
+    float greenwichHours() const { return map_.greenwichHours; }
+    float observerColumn() const { return map_.observerColumn; }
+    int observerRow() const { return map_.observerRow; }
+    const std::string& moonTrend() const { return map_.moonTrend; }
 
 private:
     int clockSeconds() const;
@@ -45,11 +55,7 @@ private:
     Session& session_;
     CgaScreen& screen_;
     ImageBlocks& blocks_;
-    float greenwichHours_ = 0;
-    float observerColumn_ = 0;
-    int observerRow_ = 0;
-    int secondsParity_ = 0;
-    std::string moonTrend_ = "WAX";   // "WAX" or "WAN", set by the figures step
+    MapState map_;
 };
 
 }  // namespace tellura::cgamap

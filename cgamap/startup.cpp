@@ -24,7 +24,6 @@ void quitSequence(Session& session) {
 }  // namespace cgamap
 
 Program runTlc35(Pc& pc) {
-    // The engine holds the name tables and the circle constants.
     astro::Engine engine(pc);
     Session session{pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
     loadPresentSettings(Edition::CGA, session.settings, session.places);

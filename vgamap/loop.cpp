@@ -42,8 +42,8 @@ Next refresh(Tlv35& app) {
     // rebuilt and the loop comes back to this second.
     int secondOfDay = static_cast<int>(std::floor(now.seconds));
     TimedWork work = timedWorkAt(app.session.shown.minute, seconds);
-    if (work == TimedWork::None || secondOfDay == app.lastTimedSecond) return Next::Poll;
-    app.lastTimedSecond = secondOfDay;
+    if (work == TimedWork::None || secondOfDay == app.map.lastTimedSecond) return Next::Poll;
+    app.map.lastTimedSecond = secondOfDay;
     if (work == TimedWork::Build) {
         app.pc.vga.clear();
         return Next::Build;
@@ -82,9 +82,9 @@ Next toggleMouse(Tlv35& app) {
 // Drawn again only when its colour changes or something was drawn over it,
 // so an idle map touches no pixel between the seconds.
 void drawObserverMarker(Tlv35& app, int colour) {
-    if (colour == app.markerShown) return;
-    if (onMapRows(app.observerRow)) drawPlus(app.pc.vga, app.observerColumn, app.observerRow, colour);
-    app.markerShown = colour;
+    if (colour == app.map.markerShown) return;
+    if (onMapRows(app.map.observerRow)) drawPlus(app.pc.vga, app.map.observerColumn, app.map.observerRow, colour);
+    app.map.markerShown = colour;
 }
 
 // One pass of the poll; Next::Poll to poll again.
@@ -99,11 +99,11 @@ Outcome poll(Tlv35& app) {
     if (isExtended(key, scan::Up)) changeBrightness(app, +1);
     else if (isExtended(key, scan::Down)) changeBrightness(app, -1);
     else if (upper == "M") {
-        if (app.optionsShown) return {Next::Redraw};
-        app.optionsShown = true;
+        if (app.map.optionsShown) return {Next::Redraw};
+        app.map.optionsShown = true;
         drawOptionsPanel(app.pc.vga, app.labelColour);
-        app.markerShown = -1;
-        app.readoutShown.clear();
+        app.map.markerShown = -1;
+        app.map.readoutShown.clear();
     } else if (upper == "1" || upper == "2" || upper == "3") {
         int map = upper[0] - '0';
         if (map != s.mapNumber) {
@@ -139,8 +139,8 @@ Outcome poll(Tlv35& app) {
         app.pc.vga.clear();
         return {Next::Leave, MapExit::MainMenuRedraw};
     }
-    if (digit % 2 != app.secondsParity) {
-        app.secondsParity = digit % 2;
+    if (digit % 2 != app.map.secondsParity) {
+        app.map.secondsParity = digit % 2;
         return {Next::Refresh};
     }
     return {Next::Poll};
@@ -153,7 +153,7 @@ ClockReading refreshPanelClock(Tlv35& app) {
     app.engine.readCurrentTime(app.settings(), app.session.shown);
     int seconds = clockSecondsOf(now);
     drawClockFields(app.pc.vga, app.session.shown.minute, seconds);
-    app.secondsParity = seconds % 2;
+    app.map.secondsParity = seconds % 2;
     return now;
 }
 

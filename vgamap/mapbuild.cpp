@@ -32,9 +32,9 @@ void drawUnshiftedOverlays(Tlv35& app) {
 void drawComposedOverlays(Tlv35& app) {
     const PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
-    drawDateBar(vga, app.session.shown.minute, app.shift);
-    drawHighlightMarkers(vga, app.session.places, app.shift.split);
-    if (s.showCities == 1) drawCityDots(vga, app.shift.split);
+    drawDateBar(vga, app.session.shown.minute, app.map.shift);
+    drawHighlightMarkers(vga, app.session.places, app.map.shift.split);
+    if (s.showCities == 1) drawCityDots(vga, app.map.shift.split);
     drawSunAndMoon(vga, app.engine.state());
     vga.rectangle(FrameLeft + 2, FrameTop, FrameRight, FrameBottom, 7);
     if (s.showAnalemma == 1) drawAnalemma(vga);
@@ -42,8 +42,8 @@ void drawComposedOverlays(Tlv35& app) {
 
 void placeObserver(Tlv35& app) {
     const PresentSettings& s = app.settings();
-    app.observerRow = rowOfLatitude(s.latitude);
-    app.observerColumn = shiftedColumnOfLongitude(s.longitude, app.shift.split);
+    app.map.observerRow = rowOfLatitude(s.latitude);
+    app.map.observerColumn = shiftedColumnOfLongitude(s.longitude, app.map.shift.split);
 }
 
 }  // namespace
@@ -70,8 +70,8 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     setBlackPalette(vga);
     loadScreen(vga, app.mapPlanes);
     drawUnshiftedOverlays(app);
-    app.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
-    shiftAndCombine(vga, app.shading, app.shift);
+    app.map.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
+    shiftAndCombine(vga, app.shading, app.map.shift);
     if (auto resume = resumeTarget(s)) return resume;
 
     drawComposedOverlays(app);
@@ -80,9 +80,9 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     setMapPalette(vga, s.mapNumber, s.brightness);
     if (app.mouseInUse()) setUpMouse(app);
     placeObserver(app);
-    app.optionsShown = false;
-    app.markerShown = -1;
-    app.readoutShown.clear();
+    app.map.optionsShown = false;
+    app.map.markerShown = -1;
+    app.map.readoutShown.clear();
     return std::nullopt;
 }
 

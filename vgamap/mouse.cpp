@@ -87,20 +87,20 @@ namespace {
 std::string readLatitude(Tlv35& app, int y) {
     float latitude = latitudeOfRow(app, y);
     DegreesMinutes lat = splitDegrees(latitude);
-    app.pending.latitude = latitude;
-    app.pending.latDegrees = lat.signedDegrees();
-    app.pending.latMinutes = float(lat.minutes);
+    app.map.pending.latitude = latitude;
+    app.map.pending.latDegrees = lat.signedDegrees();
+    app.map.pending.latMinutes = float(lat.minutes);
     return formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1), lat.degrees,
                                          lat.minutes});
 }
 
 // The longitude of cursor column x as the pending one, and its readout line.
 std::string readLongitude(Tlv35& app, int x) {
-    float longitude = longitudeUnderCursor(x, app.shift.split);
+    float longitude = longitudeUnderCursor(x, app.map.shift.split);
     DegreesMinutes lon = splitDegrees(longitude);
-    app.pending.longitude = longitude;
-    app.pending.lonDegrees = lon.signedDegrees();
-    app.pending.lonMinutes = float(lon.minutes);
+    app.map.pending.longitude = longitude;
+    app.map.pending.lonDegrees = lon.signedDegrees();
+    app.map.pending.lonMinutes = float(lon.minutes);
     return formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1), lon.degrees,
                                          lon.minutes});
 }
@@ -122,19 +122,19 @@ void showMouseReadout(Tlv35& app) {
     app.mouseY = state.y;
     // The readout is asked for at every poll; while the cursor rests on a
     // shown readout, fields and pending position would come out the same.
-    auto& at = app.readoutFor;
-    if (!app.readoutShown.empty() && at.x == state.x && at.y == state.y && at.split == app.shift.split) return;
-    at = {state.x, state.y, app.shift.split};
+    auto& at = app.map.readoutFor;
+    if (!app.map.readoutShown.empty() && at.x == state.x && at.y == state.y && at.split == app.map.shift.split) return;
+    at = {state.x, state.y, app.map.shift.split};
     std::string latText = readLatitude(app, state.y);
     std::string lonText = readLongitude(app, state.x);
-    std::string city = cityNameAt(cityColumn(state.x, app.shift.split), state.y);
+    std::string city = cityNameAt(cityColumn(state.x, app.map.shift.split), state.y);
 
     // The same fields again are not written again: an idle map then leaves
     // the screen untouched between seconds.
     std::string readout = latText + lonText + city;
-    if (readout == app.readoutShown) return;
-    app.readoutShown = readout;
-    app.markerShown = -1;   // the fields may lie over the observer marker
+    if (readout == app.map.readoutShown) return;
+    app.map.readoutShown = readout;
+    app.map.markerShown = -1;   // the fields may lie over the observer marker
     write(app, 27, 67, latText, ReadoutColour);
     write(app, 28, 67, lonText, ReadoutColour);
     writeCityName(app.pc.vga, city, ReadoutColour);
@@ -144,7 +144,7 @@ namespace {
 
 void drawRelocationDialog(Tlv35& app) {
     const PresentSettings& s = app.settings();
-    const PendingPosition& p = app.pending;
+    const PendingPosition& p = app.map.pending;
     std::string_view comma = ",";
     int label = app.labelColour;
     write(app, 10, 22, "DO YOU REALLY WANT TO CHANGE LAT/LONG?", label);
@@ -173,7 +173,7 @@ char yesOrNo(Tlv35& app) {
 
 void moveObserver(Tlv35& app) {
     PresentSettings& s = app.settings();
-    const PendingPosition& p = app.pending;
+    const PendingPosition& p = app.map.pending;
     s.latitude = p.latitude;
     s.longitude = p.longitude;
     s.latDegrees = p.latDegrees;

@@ -25,6 +25,21 @@ struct PendingPosition {
     float latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
 };
 
+// The map screen of the last build or redraw, kept between visits.
+struct MapState {
+    MapShift shift;
+    int observerColumn = 0, observerRow = 0;
+    int secondsParity = 0;
+    bool optionsShown = false;
+    int markerShown = -1;             // colour the observer marker was drawn in, -1 none
+    std::string readoutShown;         // the mouse readout's fields as last written
+    // Cursor column and row, and the split, the readout was last worked out
+    // for: the same place again needs no new fields.
+    struct { int x = -1, y = -1, split = -1; } readoutFor;
+    int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
+    PendingPosition pending;
+};
+
 struct Tlv35 {
     explicit Tlv35(Pc& pc);
 
@@ -39,18 +54,7 @@ struct Tlv35 {
     ScreenImage mapPlanes;            // the installed map, unshifted
     ScreenImage shading;              // the shading image of the last build
 
-    // The map screen of the last build or redraw.
-    MapShift shift;
-    int observerColumn = 0, observerRow = 0;
-    bool optionsShown = false;
-    int secondsParity = 0;
-    int markerShown = -1;             // colour the observer marker was drawn in, -1 none
-    std::string readoutShown;         // the mouse readout's fields as last written
-    // Cursor column and row, and the split, the readout was last worked out
-    // for: the same place again needs no new fields.
-    struct { int x = -1, y = -1, split = -1; } readoutFor;
-    int lastTimedSecond = -1;         // seconds of day of the last timed rebuild
-    PendingPosition pending;
+    MapState map;                     // the map screen of the last build or redraw
 
     // Installation tables, read when first needed.
     std::optional<OutlineSet> zoneLines;         // "V35TZDR.DAT"

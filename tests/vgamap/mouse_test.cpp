@@ -191,9 +191,9 @@ TEST_F(MouseCalls, ReadoutOfLatitudesJustSouthOfTheEquator) {
         mouse.answer = {0, 300, 200};
         showMouseReadout(app);
         EXPECT_EQ(cells(27, 67, 14), c.line);
-        EXPECT_EQ(app.pending.latitude, c.latitude);
-        EXPECT_EQ(app.pending.latDegrees, c.pendingDegrees);
-        EXPECT_EQ(app.pending.latMinutes, c.pendingMinutes);
+        EXPECT_EQ(app.map.pending.latitude, c.latitude);
+        EXPECT_EQ(app.map.pending.latDegrees, c.pendingDegrees);
+        EXPECT_EQ(app.map.pending.latMinutes, c.pendingMinutes);
         mouse.answer = {3, 300, 200};
         headless.typeText("n");
         ASSERT_TRUE(offerRelocation(app));
@@ -224,7 +224,7 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
             ++zonesFound;
             session.settings.timeZone = 7;
         };
-        app.shift.split = 518;   // 17:00 Greenwich time
+        app.map.shift.split = 518;   // 17:00 Greenwich time
         mouse.answer = {0, 300, 200};
         showMouseReadout(app);   // the pending position: 43 9 N, 106 53 W
         // Clicked ten rows lower: the latitude of that row, 38 37 N.
@@ -269,7 +269,7 @@ TEST_F(MouseCalls, RelocationAsksAndOnYesTakesThePositionUnderTheCursor) {
         // The latitude of the row the cursor stands on now, with its own
         // degrees and minutes; the longitude as read out.
         EXPECT_EQ(s.latitude, latitudeOfRow(app, 210));
-        EXPECT_EQ(s.longitude, app.pending.longitude);
+        EXPECT_EQ(s.longitude, app.map.pending.longitude);
         EXPECT_EQ(s.latDegrees, 38);
         EXPECT_EQ(s.latMinutes, 37);
         EXPECT_EQ(s.lonDegrees, 106);
