@@ -463,6 +463,39 @@ describe('the working folder in the browser', () => {
     });
   }
 
+  test('a damaged settings file in storage stops the program with its message, not a blank page', async () => {
+    const page = await newPage();
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'ESC for Main Menu');
+    // Overwrite the stored settings file as IDBFS keeps it.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/tellura');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const store = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+        const get = store.get('/tellura/TLV35.DAT');
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new TextEncoder().encode('not a settings record\r\n');
+          entry.timestamp = new Date();
+          const put = store.put(entry, '/tellura/TLV35.DAT');
+          put.onsuccess = () => resolve();
+          put.onerror = () => reject(put.error);
+        };
+      };
+    }));
+    await open(page, server.url + '?clock=2026-06-21T12:03:10');
+    await waitForText(page, 'TELLURA has stopped:');
+    await waitForText(page, 'TLV35.DAT');
+    await press(page, 'x');
+    await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
+    assert.match(await page.$eval('#message', (e) => e.textContent), /The program has stopped\./);
+    // The reset link is the way out.
+    await open(page, server.url + '?clock=2026-06-21T12:03:10&reset=1');
+    await waitForText(page, 'ESC for Main Menu');
+    await page.closeAll();
+  });
+
   test('a browser without storage shows a message and starts with the shipped settings', async () => {
     const page = await newPage();
     await page.evaluateOnNewDocument(() => {
