@@ -75,9 +75,12 @@ void askMonthYear(Session& session, float& month, float& year) {
 
 // One day's half of a row, 39 characters.
 std::string half(Session& session, const astro::Observer& observer, int day, float month, float year) {
-    astro::Engine& engine = session.engine;
-    const double noon = engine.zoneOffsetDays() - engine.daylightOffsetDays() +
-                        astro::calendarToJulian(day + 0.5, month, year);
+    // From the present settings, not from what the engine kept of its last
+    // evaluation.
+    const PresentSettings& s = session.settings;
+    const double zoneOffset = astro::computeZoneOffset(s.timeZone, s.longitude);
+    const double daylightOffset = static_cast<double>(s.daylightSaving) / 24.0;
+    const double noon = zoneOffset - daylightOffset + astro::calendarToJulian(day + 0.5, month, year);
     const float d = static_cast<float>(noon - astro::daySunEpoch);
     const astro::DaySun sun = astro::computeSunForDay(d);
     const astro::RiseSetHourAngle rs = astro::riseSetHourAngle(sun, observer.latitudeRadians);
