@@ -4,6 +4,7 @@
 #include "astro/engine.h"
 #include "cgamap/imageblocks.h"
 #include "cgamap/mapscreen.h"
+#include "cgamap/state.h"
 #include "cgamap/zonefinder.h"
 #include "cgamap/zonemap.h"
 #include "core/stop.h"
@@ -24,15 +25,14 @@ void quitSequence(Session& session) {
 }  // namespace cgamap
 
 Program runTlc35(Pc& pc) {
-    astro::Engine engine(pc);
-    Session session{pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
+    cgamap::Tlc35 app(pc);
+    Session& session = app.session;
     loadPresentSettings(Edition::CGA, session.settings, session.places);
-    engine.evaluateSunAndMoon(session.settings, session.shown);
+    app.engine.evaluateSunAndMoon(session.settings, session.shown);
 
-    cgamap::ImageBlocks blocks;
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };
-    session.showZoneMap = [&blocks](Session& s) { cgamap::showZoneMap(s, blocks); };
-    cgamap::MapScreen map(session, blocks);
+    session.showZoneMap = [&app](Session& s) { cgamap::showZoneMap(s, app.blocks); };
+    cgamap::MapScreen map(session, app.blocks);
 
     try {
         // The program opens on the live map, not a menu; Escape there leads

@@ -1,0 +1,8 @@
+#include "cgamap/state.h"
+
+namespace tellura::cgamap {
+
+Tlc35::Tlc35(Pc& pc_)
+    : pc(pc_), engine(pc_), session{pc_, Edition::CGA, engine, {}, {}, {}, {}, {}, {}} {}
+
+}  // namespace tellura::cgamap
