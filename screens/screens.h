@@ -9,8 +9,9 @@
 
 namespace tellura::screens {
 
-// Main menu: entry A refreshes the clock reading (and in TLV35 clears
-// returnTarget) before drawing, entry B only draws. Returns the key's wish:
+// Main menu: the full entry (Go::MainMenu) refreshes the clock reading (and
+// in TLV35 clears returnTarget) before drawing, Go::MainMenuRedraw only
+// draws. Returns the key's wish:
 // Map, ChangeMenu, Almanac, Solunar, Quit or Help.
 Go mainMenu(Session& session, bool fullEntry);
 void drawMainMenu(Session& session);   // the screen alone, from the present record

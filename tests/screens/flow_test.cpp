@@ -137,8 +137,8 @@ TEST_F(FlowTest, LongWalkKeepsTheStackFlat) {
         "Z" "5\r"
         "L" "P" "41,30\r" "81,42\r" "C";
     const std::string mainLap =
-        "A" " "                        // almanac, any key: Main menu (entry A)
-        "S" "7,1994\r" " ";             // solunar, cut short by the key: entry B
+        "A" " "                        // almanac, any key: Main menu (full entry)
+        "S" "7,1994\r" " ";             // solunar, cut short by the key: redraw only
     constexpr int laps = 2000;
     std::string keys;
     for (int i = 0; i < laps; ++i) keys += mainLap;
