@@ -24,10 +24,9 @@ struct MapBench {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::path directory = std::filesystem::temp_directory_path() / "tlc35-bench";
     HeadlessPc headless;
-    astro::Engine engine{headless.pc()};
-    Session session{headless.pc(), Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
-    cgamap::ImageBlocks blocks;
-    cgamap::MapScreen map{session, blocks};
+    cgamap::Tlc35 app{headless.pc()};
+    Session& session = app.session;
+    cgamap::MapScreen map{app};
 
     MapBench() {
         std::filesystem::create_directories(directory);

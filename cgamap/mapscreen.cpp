@@ -11,8 +11,8 @@
 
 namespace tellura::cgamap {
 
-MapScreen::MapScreen(Session& session, ImageBlocks& blocks)
-    : session_(session), screen_(session.pc.cga), blocks_(blocks) {}
+MapScreen::MapScreen(Tlc35& app)
+    : session_(app.session), screen_(app.pc.cga), blocks_(app.blocks), map_(app.map) {}
 
 int MapScreen::clockSeconds() const {
     // "HH:MM:SS": the seconds field, never offset by the user's clock offset.

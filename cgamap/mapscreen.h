@@ -7,23 +7,15 @@
 #include <string>
 
 #include "cgamap/imageblocks.h"
+#include "cgamap/state.h"
 #include "screens/session.h"
 
 namespace tellura::cgamap {
 
-// The map screen of the last build or redraw, kept between visits.
-struct MapState {
-    float greenwichHours = 0;
-    float observerColumn = 0;
-    int observerRow = 0;
-    int secondsParity = 0;
-    std::string moonTrend = "WAX";   // "WAX" or "WAN", set by the figures step
-};
-
 class MapScreen {
 public:
-    // The blocks and the seconds parity outlive each visit to the map.
-    MapScreen(Session& session, ImageBlocks& blocks);
+    // The blocks and the map state, the program's, outlive each visit.
+    explicit MapScreen(Tlc35& app);
 
     // Full build and the loop; returns the Main menu (redraw only) on Escape.
     Go run();
@@ -55,7 +47,7 @@ private:
     Session& session_;
     CgaScreen& screen_;
     ImageBlocks& blocks_;
-    MapState map_;
+    MapState& map_;
 };
 
 }  // namespace tellura::cgamap

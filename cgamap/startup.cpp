@@ -32,7 +32,7 @@ Program runTlc35(Pc& pc) {
 
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };
     session.showZoneMap = [&app](Session& s) { cgamap::showZoneMap(s, app.blocks); };
-    cgamap::MapScreen map(session, app.blocks);
+    cgamap::MapScreen map(app);
 
     try {
         // The program opens on the live map, not a menu; Escape there leads

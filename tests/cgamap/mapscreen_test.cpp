@@ -29,10 +29,10 @@ int markerColumn(const CgaScreen& screen) {
 struct MapRun {
     ScratchDirectory directory;
     CgaPc machine;
-    astro::Engine engine{machine.pc};
-    Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
-    ImageBlocks blocks;
-    MapScreen map{session, blocks};
+    Tlc35 app{machine.pc};
+    Session& session = app.session;
+    ImageBlocks& blocks = app.blocks;
+    MapScreen map{app};
 
     MapRun(int hour, int minute, double second) {
         writeMapFile("MAPC35.DAT", greenwichMarker);
@@ -237,7 +237,7 @@ TEST(CgaMapScreen, MoonTrendByTheMoonsHourOnTheMap) {
         run.machine.headless.setClock(1994, c.month, c.day, 12, 0, 0);
         run.map.fullBuild();
         EXPECT_EQ(run.map.moonTrend(), c.trend) << c.month << "/" << c.day;
-        const float percent = run.engine.state().moonIlluminatedPercent;
+        const float percent = run.app.engine.state().moonIlluminatedPercent;
         ASSERT_TRUE(percent > 10 && percent < 96) << percent;
         // Two digits, the percent sign, W and A from pen (242, 199).
         expectGlyphs(run.machine.cga, 257, 199, std::string("WA") + c.glyph + "ING", 3);
