@@ -29,7 +29,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Every kind of test the project has; each kind is a target of its own.
-test: test-unit test-web test-install
+test: test-unit test-web test-install test-fuzz
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -83,6 +83,58 @@ uninstall:
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
+# The libFuzzer targets of tests/fuzz (clang, everything instrumented with
+# AddressSanitizer and UndefinedBehaviorSanitizer), in a build of their own.
+.PHONY: test-fuzz fuzz fuzz-build
+PACKAGES     += clang-14 libclang-rt-14-dev
+FUZZ_BUILD   := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(notdir $(basename $(wildcard tests/fuzz/*.cpp)))
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DTELLURA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+# Regression: every target over its committed corpus and the reproducers of
+# the faults it found (tests/fuzz/crashes/TARGET, each fixed).
+test-fuzz: fuzz-build
+	@passed=0; failed=0; for t in $(FUZZ_TARGETS); do \
+	  files=$$(find tests/fuzz/corpus/$$t tests/fuzz/crashes/$$t -type f 2>/dev/null | sort); \
+	  if $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -timeout=60 $$files > $(FUZZ_BUILD)/$$t.log 2>&1; then \
+	    passed=$$((passed + 1)); echo "fuzz regression $$t: $$(echo $$files | wc -w) inputs ok"; \
+	  else failed=$$((failed + 1)); echo "fuzz regression $$t FAILED:"; tail -40 $(FUZZ_BUILD)/$$t.log; fi; \
+	done; echo "fuzz regressions: $$passed passed, $$failed failed"; [ $$failed = 0 ]
+
+# Fuzzing: each target for FUZZ_SECONDS, JOBS of them at a time, growing a
+# corpus in $(FUZZ_BUILD)/corpus from the committed one. A target keeps
+# going after a finding (one child process per run of inputs); findings go
+# to $(FUZZ_BUILD)/findings/TARGET. The paths are absolute because a target
+# works in a directory of its own while it runs an input.
+FUZZ_DIR := $(CURDIR)/$(FUZZ_BUILD)
+fuzz: fuzz-build
+	@rm -rf $(FUZZ_DIR)/tmp
+	@for t in $(FUZZ_TARGETS); do mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings/$$t $(FUZZ_DIR)/tmp; done
+	@echo $(FUZZ_TARGETS) | tr ' ' '\n' | TMPDIR=$(FUZZ_DIR)/tmp xargs -P$(JOBS) -I{} sh -c \
+	  '$(FUZZ_DIR)/tests/fuzz/fuzz_{} -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+	     -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(FUZZ_DIR)/findings/{}/ \
+	     $(FUZZ_DIR)/corpus/{} $(CURDIR)/tests/fuzz/corpus/{} > $(FUZZ_DIR)/fuzz-{}.log 2>&1; \
+	   echo "{}: $$(grep "^#[0-9]*:" $(FUZZ_DIR)/fuzz-{}.log | tail -1 | cut -d: -f1 | tr -d "#") runs," \
+	     "$$(ls $(FUZZ_DIR)/findings/{} | wc -l) findings"'
+	@! find $(FUZZ_DIR)/findings -type f | grep .
+
+# The whole unit suite under AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-to-integer overflow included), in a build of its own.
+ASAN_BUILD := build-asan
+ASAN_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
+              -fno-omit-frame-pointer -g1
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
 # run/ is the working directory of the programs; data/ seeds it without
 # overwriting what a user already has there (their settings).
 seed:
@@ -122,4 +174,4 @@ accuracy: build
 	$(BUILD)/tools/tellura-accuracy tools/accuracy/reference.csv
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)
