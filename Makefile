@@ -29,7 +29,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Every kind of test the project has; each kind is a target of its own.
-test: test-unit test-web test-install test-fuzz
+test: test-unit test-web test-install test-fuzz test-asan
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -124,14 +124,16 @@ fuzz: fuzz-build
 	@! find $(FUZZ_DIR)/findings -type f | grep .
 
 # The whole unit suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# (float-to-integer overflow included), in a build of its own.
+# (float-to-integer overflow included), in a build of its own without the
+# benchmarks. GCC's instrumentation makes -Wmaybe-uninitialized misfire in
+# the standard headers, so that warning is off here.
 ASAN_BUILD := build-asan
-ASAN_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all \
-              -fno-omit-frame-pointer -g1
+ASAN_FLAGS := -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized \
+              -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 

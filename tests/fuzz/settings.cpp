@@ -18,7 +18,7 @@ void check(Edition edition, std::string_view settingsText, std::string_view plac
     PresentSettings settings;
     HighlightedLocations places;
     try {
-        loadPresentSettings(edition, settings, places, [] {});
+        loadPresentSettings(edition, settings, places);
     } catch (const FatalStop&) {
         return;   // damage, refused with a message
     }
@@ -30,7 +30,7 @@ void check(Edition edition, std::string_view settingsText, std::string_view plac
     PresentSettings again;
     HighlightedLocations placesAgain;
     try {
-        loadPresentSettings(edition, again, placesAgain, [] {});
+        loadPresentSettings(edition, again, placesAgain);
     } catch (const FatalStop& stop) {
         fuzz::fault(std::string("the saved files are refused: ") + stop.what());
     }
