@@ -127,6 +127,7 @@ fuzz: fuzz-build
 # (float-to-integer overflow included), in a build of its own without the
 # benchmarks. GCC's instrumentation makes -Wmaybe-uninitialized misfire in
 # the standard headers, so that warning is off here.
+.PHONY: test-asan
 ASAN_BUILD := build-asan
 ASAN_FLAGS := -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized \
               -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
