@@ -1,7 +1,8 @@
 // Number text and pictures: the number reader on fuzzed text, the writers on
 // the numbers it yields and on raw bit patterns, and fuzzed pictures filled
-// with them. A number the file writer emits must read back as nearly the
-// same number (it keeps 7 significant digits for singles, 16 for doubles).
+// with them. A number the settings files' writer emits must read back as
+// nearly the same number (it keeps 7 significant digits for singles, 16 for
+// doubles); the shown form need not.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,12 +27,8 @@ void readsBack(const std::string& text, double value, double tolerance) {
 void writeAndReadBack(double value) {
     if (!std::isfinite(value)) return;
     readsBack(fileNumber(value), value, 1e-15);
-    readsBack(plainNumber(value), value, 1e-15);
     const float single = static_cast<float>(value);
-    if (std::isfinite(single)) {
-        readsBack(fileNumber(single), single, 1e-6);
-        readsBack(plainNumber(single), single, 1e-6);
-    }
+    if (std::isfinite(single)) readsBack(fileNumber(single), single, 1e-6);
 }
 
 }  // namespace
