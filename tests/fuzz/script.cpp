@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/headless/script.h"
+#include "tools/script/script.h"
 
 using namespace tellura;
 
