@@ -7,7 +7,7 @@
 #include "cgamap/geometry.h"
 #include "cgamap/zone_outline_table.h"
 #include "core/picture.h"
-#include "screens/zonesearch.h"
+#include "screens/mapshared.h"
 
 namespace tellura::cgamap {
 

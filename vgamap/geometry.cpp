@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/timebase.h"
+#include "screens/mapshared.h"
 
 namespace tellura::vgamap {
 
@@ -11,38 +12,27 @@ namespace {
 constexpr float LatitudeScale = -0.0277203675f;
 const float ScaleOverLn10 = LatitudeScale / 2.302585093f;
 const float RowOfEquator = 48.0f - LatitudeScale * 8365.2002f;
-
-// Coordinates far off the screen (a pole, a value no file should hold) are
-// held at this distance: still off it, and safe to add to.
-constexpr double FarOff = 100000;
-
-int wholeOf(double coordinate) {
-    if (!(coordinate > -FarOff)) return -int(FarOff);   // NaN too
-    if (coordinate > FarOff) return int(FarOff);
-    return static_cast<int>(coordinate);
-}
-
 }  // namespace
 
 int columnOfLongitude(float longitude) {
     float column = (0.5f - longitude / 360.0f) * 576.0f + 63.5f;
-    return wholeOf(std::floor(column));
+    return screens::wholePixel(std::floor(column));
 }
 
 float columnOfTime(float hours) { return 63.0f + 576.0f * hours / 24.0f; }
 
 int rowOfLatitude(float latitude) {
     // The poles lie infinitely far up and down the projection.
-    if (!(latitude < 90)) return -int(FarOff);
-    if (!(latitude > -90)) return int(FarOff);
+    if (!(latitude < 90)) return -screens::FarOffPixels;
+    if (!(latitude > -90)) return screens::FarOffPixels;
     float meridional = std::log(std::tan((latitude / 2.0f + 45.0f) * astro::pi / 180.0f));
     float flattening = std::sin(latitude * astro::pi / 180.0f);
     double row = 0.5 + RowOfEquator + double(ScaleOverLn10) * meridional * 7915.704468 +
                  double(ScaleOverLn10) * flattening * 23.268932;
-    return wholeOf(std::floor(row));
+    return screens::wholePixel(std::floor(row));
 }
 
-int pixelOf(float coordinate) { return wholeOf(std::nearbyint(coordinate)); }
+int pixelOf(float coordinate) { return screens::wholePixel(std::nearbyint(coordinate)); }
 
 MapShift computeShift(int hour, int minute, float zoneHours, float daylightHour) {
     MapShift shift;

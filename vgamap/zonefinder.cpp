@@ -5,7 +5,7 @@
 #include "core/datafile.h"
 #include "core/picture.h"
 #include "screens/text.h"
-#include "screens/zonesearch.h"
+#include "screens/mapshared.h"
 #include "vgamap/overlays.h"
 #include "vgamap/palettes.h"
 

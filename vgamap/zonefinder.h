@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screens/zonesearch.h"
+#include "screens/mapshared.h"
 #include "vgamap/state.h"
 
 namespace tellura::vgamap {

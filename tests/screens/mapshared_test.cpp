@@ -1,7 +1,9 @@
-// The zone search both editions run: trial order, frame inset, date line.
+// What both maps share: zone trial order, frame inset, date line, far-off pixels.
 #include <gtest/gtest.h>
 
-#include "screens/zonesearch.h"
+#include <cmath>
+
+#include "screens/mapshared.h"
 
 namespace tellura::screens {
 namespace {
@@ -24,6 +26,16 @@ TEST(ZoneSearch, FrameInsetAndDateLine) {
     EXPECT_EQ(acrossDateLine(180), 180);
     EXPECT_EQ(acrossDateLine(-180), -180);
     EXPECT_EQ(acrossDateLine(81.7f), 81.7f);
+}
+
+TEST(MapShared, FarOffCoordinatesAreHeld) {
+    const struct {
+        double coordinate;
+        int pixel;
+    } cases[] = {
+        {351, 351}, {-5, -5}, {1e300, FarOffPixels}, {-1e300, -FarOffPixels}, {std::nan(""), -FarOffPixels},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholePixel(c.coordinate), c.pixel) << c.coordinate;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/zonesearch.h"
+#include "screens/mapshared.h"
 
 namespace tellura::screens {
 
