@@ -27,6 +27,9 @@ delay=${DELAY:-40}
 number=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${screen}x24" 3>"$number" >/dev/null 2>&1 &
 own_x=$!
+pid=""
+# A program that stops early ends the script: the display goes with it.
+trap 'kill $pid "$own_x" 2>/dev/null || true' EXIT
 tries=0
 while [ ! -s "$number" ]; do
     tries=$((tries + 1))
@@ -65,6 +68,4 @@ echo "$(basename "$binary") [$start_keys] $measured_keys at $screen:" \
      "($count keys)"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-kill "$own_x"
-wait "$own_x" 2>/dev/null || true
 exit 0
