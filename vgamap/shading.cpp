@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "astro/timebase.h"
+#include "core/bitspread.h"
 #include "vgamap/figures.h"
 #include "vgamap/geometry.h"
 
@@ -17,27 +18,15 @@ constexpr int Day = 8;
 constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
 }  // namespace
 
-namespace {
-// Each plane byte spread over its eight pixels, a 1 for a set bit.
-using Spread = std::array<std::array<std::uint8_t, 8>, 256>;
-constexpr Spread spreadBytes() {
-    Spread table{};
-    for (int byte = 0; byte < 256; ++byte)
-        for (int b = 0; b < 8; ++b) table[std::size_t(byte)][std::size_t(b)] = std::uint8_t((byte >> (7 - b)) & 1);
-    return table;
-}
-constexpr Spread spread = spreadBytes();
-}  // namespace
-
 // Eight pixels at a time: the plane's bit cleared, then set from the table.
 void ScreenImage::setPlane(int plane, const VgaScreen::Plane& bytes) {
     std::uint64_t ones;
-    std::memcpy(&ones, spread[0xFF].data(), 8);
+    std::memcpy(&ones, bitSpread[0xFF].data(), 8);
     const std::uint64_t keep = ~(ones << plane);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         std::uint64_t eight, bits;
         std::memcpy(&eight, &pixels[i * 8], 8);
-        std::memcpy(&bits, spread[bytes[i]].data(), 8);
+        std::memcpy(&bits, bitSpread[bytes[i]].data(), 8);
         eight = (eight & keep) | (bits << plane);
         std::memcpy(&pixels[i * 8], &eight, 8);
     }

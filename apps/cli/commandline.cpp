@@ -26,16 +26,6 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// A whole number of `digits` digits at text[at..].
-bool digitsAt(const std::string& text, std::size_t at, std::size_t digits, int& out) {
-    const std::string part = text.substr(at, digits);
-    if (part.size() != digits || !allDigits(part)) return false;
-    out = std::stoi(part);
-    return true;
-}
-
 // A path no system call would take is refused here, with a message that
 // says why, instead of a failure later on.
 bool pathFits(const std::string& option, const std::string& path, std::string& error) {
@@ -59,19 +49,6 @@ bool endsWithPng(const std::string& name) {
 }
 
 }  // namespace
-
-bool parseMoment(const std::string& text, Moment& m) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') ||
-        text[13] != ':' || text[16] != ':')
-        return false;
-    if (!digitsAt(text, 0, 4, m.year) || !digitsAt(text, 5, 2, m.month) || !digitsAt(text, 8, 2, m.day) ||
-        !digitsAt(text, 11, 2, m.hour) || !digitsAt(text, 14, 2, m.minute) || !digitsAt(text, 17, 2, m.second))
-        return false;
-    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m.year > 3000 || m.month < 1 || m.month > 12 || m.day < 1 || m.day > monthDays[m.month - 1]) return false;
-    if (m.month == 2 && m.day == 29 && !isLeap(m.year)) return false;
-    return m.hour <= 23 && m.minute <= 59 && m.second <= 59;
-}
 
 std::string commandName(Program program) {
     std::string name = programName(program);
@@ -143,7 +120,7 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
         } else if (option == "--at" && snapshotOption) {
             if (!once(sawAt) || !takeValue("a time YYYY-MM-DDTHH:MM:SS")) return false;
             Moment m;
-            if (!parseMoment(value, m)) {
+            if (readMoment(value, m) != MomentFault::None) {
                 error = "--at needs a real date and time YYYY-MM-DDTHH:MM:SS in the years 0000 to 3000, not " +
                         shown(value);
                 return false;

@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/moment.h"
 #include "core/pc.h"
 
 namespace tellura::cli {
 
 // Exit statuses of the programs.
 enum Status { Ok = 0, Stopped = 1, UsageError = 2 };
-
-struct Moment {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
 
 struct CommandLine {
     enum Action { Run, Snapshot, Help, Version } action = Run;
@@ -29,9 +26,6 @@ struct CommandLine {
 // Parses argv[1..]; false with a one-line message (no program name, no
 // newline) in `error` for a usage error.
 bool parseCommandLine(Program program, const std::vector<std::string>& args, CommandLine& out, std::string& error);
-
-// "YYYY-MM-DDTHH:MM:SS" of a real date, years 0 to 3000.
-bool parseMoment(const std::string& text, Moment& out);
 
 std::string commandName(Program program);    // "tlv35" ...
 bool takesSnapshot(Program program);         // the two editions with a live map

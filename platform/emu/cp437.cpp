@@ -1,5 +1,7 @@
 #include "platform/emu/cp437.h"
 
+#include "core/pc.h"
+
 namespace tellura::emu {
 
 namespace {
@@ -56,6 +58,17 @@ std::string utf8ToCp437(std::string_view text, char missing) {
         const int code = unicodeToCp437(u);
         if (code >= 0) out += char(code);
         else if (missing) out += missing;
+    }
+    return out;
+}
+
+std::string consoleText(const TextConsole& console) {
+    std::string out;
+    for (int r = 1; r <= console.rows(); ++r) {
+        std::string bytes;
+        for (int c = 1; c <= console.columns(); ++c) bytes += char(console.charAt(r, c));
+        out += cp437ToUtf8(bytes);
+        out += '\n';
     }
     return out;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace tellura {
+class TextConsole;
+}
+
 namespace tellura::emu {
 
 inline constexpr char32_t cp437ToUnicode[256] = {
@@ -51,5 +55,7 @@ int unicodeToCp437(char32_t character);
 // UTF-8 text as CP437 bytes; characters outside the set become `missing`
 // (dropped when it is 0).
 std::string utf8ToCp437(std::string_view text, char missing = '?');
+// The console's text grid as UTF-8, each row ended by a newline.
+std::string consoleText(const TextConsole& console);
 
 }  // namespace tellura::emu

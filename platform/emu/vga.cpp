@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/bitspread.h"
 #include "platform/emu/font.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/raster.h"
@@ -17,16 +18,6 @@ constexpr std::uint8_t powerOn[16][3] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
-
-// Each byte of a glyph row spread over its eight pixels, a 1 for a set bit.
-using Spread = std::array<std::array<std::uint8_t, 8>, 256>;
-constexpr Spread spreadBytes() {
-    Spread table{};
-    for (int byte = 0; byte < 256; ++byte)
-        for (int b = 0; b < 8; ++b) table[std::size_t(byte)][std::size_t(b)] = std::uint8_t((byte >> (7 - b)) & 1);
-    return table;
-}
-constexpr Spread spread = spreadBytes();
 }  // namespace
 
 EmuVga::EmuVga(Machine& machine)
@@ -177,7 +168,7 @@ void EmuVga::drawGlyph(int row, int column, std::uint8_t ch, int attribute) {
         // The same text written again (the clock each second) changes
         // nothing: one comparison a glyph row.
         std::uint64_t ones, now;
-        std::memcpy(&ones, spread[bits].data(), 8);
+        std::memcpy(&ones, bitSpread[bits].data(), 8);
         const std::uint64_t eight = ones * a;   // no carries: each byte is 0 or 1 times a
         std::uint8_t* row = &pixels_[std::size_t(y0 + r) * Width + std::size_t(x0)];
         std::memcpy(&now, row, 8);

@@ -116,17 +116,7 @@ public:
 
     void beep(emu::Machine&) override { pageBeep(ToneHz, ToneMs); }
 
-    std::string screenText() const {
-        std::string out;
-        const TextConsole& con = m_.console;
-        for (int r = 1; r <= con.rows(); ++r) {
-            std::string bytes;
-            for (int c = 1; c <= con.columns(); ++c) bytes += char(con.charAt(r, c));
-            out += emu::cp437ToUtf8(bytes);
-            out += '\n';
-        }
-        return out;
-    }
+    std::string screenText() const { return emu::consoleText(m_.console); }
 
 private:
     void tick(emu::Machine& m) {

@@ -1,7 +1,8 @@
 #include "platform/web/params.h"
 
 #include <cctype>
-#include <cstdio>
+
+#include "core/moment.h"
 
 namespace tellura::web {
 
@@ -50,57 +51,39 @@ std::string shown(const std::string& value) {
     return out;
 }
 
-bool digitsAt(const std::string& s, std::size_t at, std::size_t count, int& value) {
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-        value = value * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
 const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 
 void parseClock(const std::string& value, PageParams& p) {
-    const std::string bad = "clock=" + shown(value) + " is not a date and time: write YYYY-MM-DDTHH:MM:SS, "
-                                                      "for example 2026-06-21T12:00:00.";
-    int y, mo, d, h, mi, s;
-    if (value.size() != 19 || value[4] != '-' || value[7] != '-' || (value[10] != 'T' && value[10] != 't') ||
-        value[13] != ':' || value[16] != ':' || !digitsAt(value, 0, 4, y) || !digitsAt(value, 5, 2, mo) ||
-        !digitsAt(value, 8, 2, d) || !digitsAt(value, 11, 2, h) || !digitsAt(value, 14, 2, mi) ||
-        !digitsAt(value, 17, 2, s)) {
-        p.errors.push_back(bad);
+    Moment m;
+    const std::string at = "clock=" + shown(value);
+    switch (readMoment(value, m)) {
+    case MomentFault::Form:
+        p.errors.push_back(at + " is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00.");
         return;
-    }
-    // The programs take any year from 0 to 3000.
-    if (y > 3000) {
-        p.errors.push_back("clock=" + shown(value) + ": the year must lie between 0 and 3000.");
+    case MomentFault::Year:
+        p.errors.push_back(at + ": the year must lie between 0 and 3000.");
         return;
-    }
-    if (mo < 1 || mo > 12) {
-        p.errors.push_back("clock=" + shown(value) + ": there is no month " + std::to_string(mo) + ".");
+    case MomentFault::Month:
+        p.errors.push_back(at + ": there is no month " + std::to_string(m.month) + ".");
         return;
-    }
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int days = monthDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
-    if (d < 1 || d > days) {
-        p.errors.push_back("clock=" + shown(value) + ": " + monthNames[mo - 1] + " " + std::to_string(y) + " has " +
-                           std::to_string(days) + " days.");
+    case MomentFault::Day:
+        p.errors.push_back(at + ": " + monthNames[m.month - 1] + " " + std::to_string(m.year) + " has " +
+                           std::to_string(daysInMonth(m.year, m.month)) + " days.");
         return;
-    }
-    if (h > 23 || mi > 59 || s > 59) {
-        p.errors.push_back("clock=" + shown(value) + ": the time must lie between 00:00:00 and 23:59:59.");
+    case MomentFault::Time:
+        p.errors.push_back(at + ": the time must lie between 00:00:00 and 23:59:59.");
         return;
+    case MomentFault::None:
+        break;
     }
     p.hasClock = true;
-    p.year = y;
-    p.month = mo;
-    p.day = d;
-    p.hour = h;
-    p.minute = mi;
-    p.second = s;
+    p.year = m.year;
+    p.month = m.month;
+    p.day = m.day;
+    p.hour = m.hour;
+    p.minute = m.minute;
+    p.second = m.second;
 }
 
 }  // namespace

@@ -167,39 +167,13 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
 }
 
 bool parseClock(const std::string& text, Options& o) {
-    int y, mo, d, h, mi, s;
-    char t;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &t, &h, &mi, &s, &used) != 7 ||
-        used != int(text.size()) || (t != 'T' && t != 't'))
-        return false;
-    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59 || h < 0 ||
-        mi < 0 || s < 0)
-        return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (mo == 2 && d == 29 && !leap) return false;
-    o.fixedClock = true;
-    o.year = y;
-    o.month = mo;
-    o.day = d;
-    o.hour = h;
-    o.minute = mi;
-    o.second = s;
+    Moment m;
+    if (readMoment(text, m) != MomentFault::None) return false;
+    o.clock = m;
     return true;
 }
 
-std::string screenText(const Pc& pc) {
-    std::string out;
-    const TextConsole& con = pc.console;
-    for (int r = 1; r <= con.rows(); ++r) {
-        std::string bytes;
-        for (int c = 1; c <= con.columns(); ++c) bytes += char(con.charAt(r, c));
-        out += emu::cp437ToUtf8(bytes);
-        out += '\n';
-    }
-    return out;
-}
+std::string screenText(const Pc& pc) { return emu::consoleText(pc.console); }
 
 std::string screenAttributes(const Pc& pc) {
     static const char hex[] = "0123456789ABCDEF";
@@ -298,9 +272,7 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     TurnHost host;
     machine.setHost(&host);
     machine.mouse.setPresent(options.mouse);
-    if (options.fixedClock)
-        machine.clock.setFixed(options.year, options.month, options.day, options.hour, options.minute,
-                               options.second);
+    if (const auto& t = options.clock) machine.clock.setFixed(t->year, t->month, t->day, t->hour, t->minute, t->second);
 
     std::thread runner([&] {
         host.awaitFirstTurn();

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/moment.h"
 #include "core/pc.h"
 
 namespace tellura::script {
@@ -41,12 +43,11 @@ struct Command {
 bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& error);
 
 struct Options {
-    bool fixedClock = false;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::optional<Moment> clock;   // none: the computer's clock
     bool mouse = true;
 };
 
-// "YYYY-MM-DDTHH:MM:SS"
+// "YYYY-MM-DDTHH:MM:SS", a real date in the years 0 to 3000
 bool parseClock(const std::string& text, Options& options);
 
 enum Status { Finished = 0, ExpectFailed = 1, ScriptError = 2, ProgramEnded = 3 };
