@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
@@ -138,26 +140,31 @@ private:
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "TELLURA-%Y%m%d-%H%M%S.png", &local);
+        char stamp[64];
+        std::strftime(stamp, sizeof stamp, "TELLURA-%Y%m%d-%H%M%S", &local);
+        // A second picture within the same second gets -2, -3 ... rather
+        // than replacing the first.
+        std::string name = std::string(stamp) + ".png";
+        for (int n = 2; ::access(name.c_str(), F_OK) == 0 && n < 100; ++n)
+            name = std::string(stamp) + "-" + std::to_string(n) + ".png";
         std::string part = ".";
         part.append(name).append(".part");
         errno = 0;
         bool saved = emu::writeScreenPng(part, m_);
         int error = errno;
-        if (saved && std::rename(part.c_str(), name) != 0) {
+        if (saved && std::rename(part.c_str(), name.c_str()) != 0) {
             saved = false;
             error = errno;
         }
         std::string title = "TELLURA";
         if (saved) {
             title += std::string(" - saved ") + name;
-            std::fprintf(stderr, "TELLURA: saved %s\n", name);
+            std::fprintf(stderr, "TELLURA: saved %s\n", name.c_str());
         } else {
             std::remove(part.c_str());
             const char* why = error ? std::strerror(error) : "the PNG could not be written";
             title += std::string(" - cannot save ") + name + ": " + why;
-            std::fprintf(stderr, "TELLURA: cannot save %s: %s\n", name, why);
+            std::fprintf(stderr, "TELLURA: cannot save %s: %s\n", name.c_str(), why);
         }
         SDL_SetWindowTitle(window_, title.c_str());
     }

@@ -831,10 +831,20 @@ TEST_F(Installed, F12InTheWindowSavesTheScreen) {
     // A second later the screen is still the chart: F12 never reached it.
     ::sleep(1);
     const auto both = pressF12(2);
+    // Two pictures within one second: the second must not replace the first.
+    run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12", "F12"}, env));
+    std::vector<fs::path> four;
+    for (int tries = 0; tries < 100 && (four = picturesIn(work)).size() < 4; ++tries) ::usleep(100000);
     const std::time_t after = std::time(nullptr);
     ::kill(pid, SIGTERM);
     waitAtMost(pid, 20);
     ASSERT_EQ(both.size(), 2u) << readFile(scratch / "err");
+    EXPECT_EQ(four.size(), 4u) << readFile(scratch / "err");
+    for (const fs::path& path : four) {
+        const std::string name = path.filename().string();
+        const std::size_t plain = std::string("TELLURA-YYYYMMDD-HHMMSS.png").size();
+        EXPECT_TRUE(name.size() == plain || (name.size() == plain + 2 && name[plain - 4] == '-')) << name;
+    }
 
     for (const fs::path& path : both) {
         const std::string name = path.filename().string();
