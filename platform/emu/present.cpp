@@ -1,6 +1,7 @@
 #include "platform/emu/present.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tellura::emu {
@@ -90,6 +91,27 @@ Rect presentScaled(const Machine& machine, const Rect& area0, bool caret, std::u
         lastRow = dst;
     }
     return out;
+}
+
+bool CaretBlink::update(const Machine& m, double ms, std::vector<Rect>& dirty) {
+    const bool on = m.console.caretVisible() && std::fmod(ms, 2.0 * CaretHalfPeriodMs) < CaretHalfPeriodMs;
+    const int h = m.console.cellHeight(), c = m.console.cursorColumn(), r = m.console.cursorRow();
+    const Rect cell{(c - 1) * 8, (r - 1) * h, c * 8, r * h};
+    if (on != wasOn_ || (on && (cell.x0 != was_.x0 || cell.y0 != was_.y0))) {
+        dirty.push_back(was_);
+        dirty.push_back(cell);
+    }
+    wasOn_ = on;
+    was_ = cell;
+    return on;
+}
+
+int sleepMs(Machine& m, double ms) {
+    const double s = m.clock.now().seconds;
+    int wait = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
+    if (m.console.caretVisible())
+        wait = std::min(wait, int(CaretHalfPeriodMs - std::fmod(ms, CaretHalfPeriodMs)) + 1);
+    return std::clamp(wait, 1, 1002);
 }
 
 }  // namespace tellura::emu

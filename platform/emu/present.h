@@ -25,4 +25,23 @@ struct PixelFormat {
 Rect presentScaled(const Machine& machine, const Rect& r, bool caret, std::uint32_t* frame, int pitch,
                    const Rect& area, const PixelFormat& format, std::vector<std::uint32_t>& scratch);
 
+// The caret blinks by itself, at this half period, in every host.
+inline constexpr int CaretHalfPeriodMs = 266;
+
+// The caret as a host shows it: on in the first half of each period.
+class CaretBlink {
+public:
+    // Whether the caret shows at `ms` (the host's steady milliseconds); when
+    // it turns on or off or moves, its old and new cells go into `dirty`.
+    bool update(const Machine& machine, double ms, std::vector<Rect>& dirty);
+
+private:
+    bool wasOn_ = false;
+    Rect was_;
+};
+
+// How long a host may sleep at `ms`: until the clock's next second, or the
+// caret's next turn while it shows.
+int sleepMs(Machine& machine, double ms);
+
 }  // namespace tellura::emu

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -22,7 +21,6 @@ namespace tellura {
 
 namespace {
 
-constexpr Uint32 BlinkMs = 266;        // caret half period
 constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
 // Keys the programs do not use, given as the PC's keyboard gives them.
 constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
@@ -89,14 +87,8 @@ private:
     // Until the clock's next second, the caret's next blink, or the end of
     // a tone, whichever comes first.
     int timeoutMs(emu::Machine& m) {
-        const double s = m.clock.now().seconds;
-        int ms = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
-        if (m.console.caretVisible()) {
-            const Uint32 now = SDL_GetTicks();
-            ms = std::min(ms, int(BlinkMs - now % BlinkMs) + 1);
-        }
-        if (audio_) ms = std::min(ms, 50);
-        return std::clamp(ms, 1, 1002);
+        const int ms = emu::sleepMs(m, double(SDL_GetTicks()));
+        return audio_ ? std::min(ms, 50) : ms;
     }
 
     bool openAudio() {
@@ -261,12 +253,6 @@ private:
         m_.mouse.moveTo(x, y, buttons);
     }
 
-    emu::Rect caretCell(const emu::Machine& m) const {
-        const int w = 8, h = m.console.cellHeight();
-        const int c = m.console.cursorColumn(), r = m.console.cursorRow();
-        return emu::Rect{(c - 1) * w, (r - 1) * h, c * w, r * h};
-    }
-
     void present(emu::Machine& m) {
         if (stale_) {
             surface_ = SDL_GetWindowSurface(window_);
@@ -282,14 +268,7 @@ private:
 
         std::vector<emu::Rect> rects = m.takeDirty();
         // The caret blinks by itself; its cell is redrawn when it changes.
-        const bool caretOn = m.console.caretVisible() && (SDL_GetTicks() / BlinkMs) % 2 == 0;
-        const emu::Rect cell = caretCell(m);
-        if (caretOn != caretWasOn_ || (caretOn && (cell.x0 != caretWas_.x0 || cell.y0 != caretWas_.y0))) {
-            rects.push_back(caretWas_);
-            rects.push_back(cell);
-        }
-        caretWasOn_ = caretOn;
-        caretWas_ = cell;
+        const bool caretOn = caret_.update(m, double(SDL_GetTicks()), rects);
         // The pointer of the desktop gives way to the driver's own.
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
@@ -319,8 +298,7 @@ private:
     emu::PixelFormat format_;
     std::vector<std::uint32_t> scratch_;
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
-    bool caretWasOn_ = false;
-    emu::Rect caretWas_;
+    emu::CaretBlink caret_;
     bool ownPointer_ = false;
     SDL_AudioDeviceID audio_ = 0;
     bool audioFailed_ = false;

@@ -11,6 +11,7 @@
 
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
+#include "platform/emu/present.h"
 #include "platform/web/keys.h"
 #include "platform/web/params.h"
 
@@ -61,7 +62,6 @@ namespace tellura {
 
 namespace {
 
-constexpr int BlinkMs = 266;   // caret half period, as in the window
 constexpr int ToneHz = 800, ToneMs = 200;
 constexpr double YieldMs = 30;  // a busy program lets the page paint this often
 double nowMs() { return emscripten_get_now(); }
@@ -107,7 +107,7 @@ public:
             seenChanges_ = m.changes();
             return;
         }
-        if (!m.inputQueued()) pageWait(timeoutMs(m));
+        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs()));
         lastYield_ = nowMs();
         tick(m);
         present(m);
@@ -126,13 +126,6 @@ private:
         clockAt_ = now;
     }
 
-    // Until the clock's next second or the caret's next blink.
-    int timeoutMs(emu::Machine& m) const {
-        const double s = m.clock.now().seconds;
-        int ms = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
-        if (m.console.caretVisible()) ms = std::min(ms, int(BlinkMs - std::fmod(nowMs(), BlinkMs)) + 1);
-        return std::clamp(ms, 1, 1002);
-    }
 
     static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
         const bool handled = static_cast<Page*>(self)->key(*e);
@@ -184,12 +177,6 @@ private:
         m_.mouse.moveTo(x, y, domButtons & 3);
     }
 
-    emu::Rect caretCell(const emu::Machine& m) const {
-        const int w = 8, h = m.console.cellHeight();
-        const int c = m.console.cursorColumn(), r = m.console.cursorRow();
-        return emu::Rect{(c - 1) * w, (r - 1) * h, c * w, r * h};
-    }
-
     void present(emu::Machine& m) {
         const int width = m.displayWidth(), height = m.displayHeight();
         if (width != width_ || height != height_) {
@@ -199,14 +186,7 @@ private:
             m.markAllDirty();
         }
         std::vector<emu::Rect> rects = m.takeDirty();
-        const bool caretOn = m.console.caretVisible() && std::fmod(nowMs(), 2.0 * BlinkMs) < BlinkMs;
-        const emu::Rect cell = caretCell(m);
-        if (caretOn != caretWasOn_ || (caretOn && (cell.x0 != caretWas_.x0 || cell.y0 != caretWas_.y0))) {
-            rects.push_back(caretWas_);
-            rects.push_back(cell);
-        }
-        caretWasOn_ = caretOn;
-        caretWas_ = cell;
+        const bool caretOn = caret_.update(m, nowMs(), rects);
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
             pagePointerHidden(own);
@@ -240,8 +220,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> frame_, scratch_;
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
-    bool caretWasOn_ = false;
-    emu::Rect caretWas_;
+    emu::CaretBlink caret_;
     bool ownPointer_ = false;
 };
 

@@ -98,5 +98,60 @@ TEST(Present, PixelFormatShiftsAreHonoured) {
     EXPECT_EQ(out[0], 0xFFFF55u);
 }
 
+// Both hosts blink the caret and sleep the same way.
+TEST(Present, CaretCellIsRedrawnWhenItTurnsOrMoves) {
+    HeadlessPc h;
+    auto& con = h.pc().console;
+    con.setMode(DisplayMode::Text25);
+    con.locate(3, 5);
+    con.showCursor(true);
+    const emu::Rect cell{32, 32, 40, 48};   // row 3, column 5 of 8 x 16 cells
+    emu::CaretBlink caret;
+    const struct {
+        double ms;
+        bool on;
+        std::size_t dirty;
+    } steps[] = {
+        {0, true, 2},     // turns on: the old (empty) and the new cell
+        {100, true, 0},   // still on, same cell: nothing to redraw
+        {266, false, 2},  // the second half of the period: off
+        {500, false, 0},
+        {532, true, 2},   // the next period
+    };
+    for (const auto& s : steps) {
+        std::vector<emu::Rect> dirty;
+        EXPECT_EQ(caret.update(h.machine(), s.ms, dirty), s.on) << s.ms;
+        ASSERT_EQ(dirty.size(), s.dirty) << s.ms;
+        if (s.dirty) {
+            EXPECT_EQ(dirty[1].x0, cell.x0);
+            EXPECT_EQ(dirty[1].y0, cell.y0);
+            EXPECT_EQ(dirty[1].x1, cell.x1);
+            EXPECT_EQ(dirty[1].y1, cell.y1);
+        }
+    }
+    con.locate(3, 6);   // moved while on: the old cell and the new
+    std::vector<emu::Rect> dirty;
+    EXPECT_TRUE(caret.update(h.machine(), 540, dirty));
+    ASSERT_EQ(dirty.size(), 2u);
+    EXPECT_EQ(dirty[0].x0, cell.x0);
+    EXPECT_EQ(dirty[1].x0, cell.x0 + 8);
+    con.showCursor(false);
+    dirty.clear();
+    EXPECT_FALSE(caret.update(h.machine(), 541, dirty));
+    EXPECT_EQ(dirty.size(), 2u);
+}
+
+TEST(Present, HostsSleepUntilTheNextSecondOrCaretTurn) {
+    HeadlessPc h;
+    auto& m = h.machine();
+    m.clock.setFixed(2026, 6, 21, 12, 0, 10.25);
+    h.pc().console.setMode(DisplayMode::Text25);
+    h.pc().console.showCursor(false);
+    EXPECT_EQ(emu::sleepMs(m, 0), 752);    // 0.75 s to the next second, and a little
+    h.pc().console.showCursor(true);
+    EXPECT_EQ(emu::sleepMs(m, 100), 167);  // the caret turns at 266 ms
+    EXPECT_EQ(emu::sleepMs(m, 265.5), 1);
+}
+
 }  // namespace
 }  // namespace tellura
