@@ -42,6 +42,19 @@ const press = async (page, ...keys) => {
 
 // The canvas's pixels and the text grid, read in one go so that the
 // program cannot draw in between.
+// The live map at the tests' usual moment; `more` adds to the address.
+async function openLiveMap(page, more = '') {
+  await open(page, server.url + '?clock=2026-06-21T12:03:10' + more);
+  await waitForText(page, 'ESC for Main Menu');
+}
+
+// The same, then Escape to the Main menu.
+async function openMainMenu(page, more = '') {
+  await openLiveMap(page, more);
+  await press(page, 'Escape');
+  await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+}
+
 async function snapshot(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -165,8 +178,7 @@ describe('the live map', () => {
 describe('keys and mouse', () => {
   test('Escape on the live map shows the Main menu', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     await press(page, 'Escape');
     await waitForText(page, 'M A I N   M E N U');
     await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
@@ -228,10 +240,7 @@ describe('keys and mouse', () => {
 describe('caret, speaker and full screen', () => {
   test('a refused date beeps, and the caret blinks in one cell', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
-    await press(page, 'Escape');
-    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await openMainMenu(page);
     await press(page, 'c');
     await waitForText(page, 'C H A N G E    M E N U');
     await press(page, 'd');
@@ -262,8 +271,7 @@ describe('caret, speaker and full screen', () => {
 
   test('F11 and the button switch full screen on and off', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     const full = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : ''));
     await press(page, 'F11');
     await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 });
@@ -300,10 +308,7 @@ describe('the page around the program', () => {
 
   test('Q on the Main menu ends the program, and the page offers to start it again', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
-    await press(page, 'Escape');
-    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await openMainMenu(page);
     await press(page, 'q');
     await waitForText(page, 'Press any key to leave the program.');
     await press(page, 'x');
@@ -317,10 +322,7 @@ describe('the page around the program', () => {
 describe('hand-over between the programs', () => {
   test('TLV35 hands over to LEAFVIEW on H, which pages and hands back on Escape', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
-    await press(page, 'Escape');
-    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await openMainMenu(page);
     await press(page, 'h');
     await waitForText(page, 'HELP - page  1 of 10');
     await press(page, 'PageDown');
@@ -334,8 +336,7 @@ describe('hand-over between the programs', () => {
 
   test('TLV35 hands over to TINTCARD on E, and any key brings it back', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     await press(page, 'e');
     await waitForText(page, 'Press any key to return');
     await press(page, 'x');
@@ -402,21 +403,16 @@ const stdDst = (page) => page.evaluate(() => {
 describe('the working folder in the browser', () => {
   test('a saved setting survives a reload, and reset=1 brings back the shipped one', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     const before = await switchDaylight(page, 'DAYLIGHT SAVINGS');
     await page.waitForFunction((n) => Module.tellura.saves > n, { timeout: 10000 }, before);
 
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
-    await press(page, 'Escape');
-    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    await openMainMenu(page);
     await press(page, 'c');
     await waitForText(page, 'C H A N G E    M E N U');
     assert.equal(await stdDst(page), 'DAYLIGHT SAVINGS');
 
-    await open(page, server.url + '?clock=2026-06-21T12:03:10&reset=1');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page, '&reset=1');
     // The reset is done once: the address no longer asks for it.
     assert.equal(await page.evaluate(() => location.search), '?clock=2026-06-21T12%3A03%3A10');
     await press(page, 'Escape');
@@ -448,8 +444,7 @@ describe('the working folder in the browser', () => {
   for (const [name, fail] of Object.entries(failures)) {
     test(`a storage failure (${name}) shows a message and the program goes on`, async () => {
       const page = await newPage();
-      await open(page, server.url + '?clock=2026-06-21T12:03:10');
-      await waitForText(page, 'ESC for Main Menu');
+      await openLiveMap(page);
       await page.evaluate(fail);
       await switchDaylight(page, 'DAYLIGHT SAVINGS');
       await page.waitForFunction(() => !document.getElementById('storage').hidden, { timeout: 15000 });
@@ -465,8 +460,7 @@ describe('the working folder in the browser', () => {
 
   test('a damaged settings file in storage stops the program with its message, not a blank page', async () => {
     const page = await newPage();
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     // Overwrite the stored settings file as IDBFS keeps it.
     await page.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.open('/tellura');
@@ -491,8 +485,7 @@ describe('the working folder in the browser', () => {
     await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
     assert.match(await page.$eval('#message', (e) => e.textContent), /The program has stopped\./);
     // The reset link is the way out.
-    await open(page, server.url + '?clock=2026-06-21T12:03:10&reset=1');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page, '&reset=1');
     await page.closeAll();
   });
 
@@ -501,8 +494,7 @@ describe('the working folder in the browser', () => {
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined });
     });
-    await open(page, server.url + '?clock=2026-06-21T12:03:10');
-    await waitForText(page, 'ESC for Main Menu');
+    await openLiveMap(page);
     const shown = await page.$eval('#storage', (e) => (e.hidden ? '' : e.textContent));
     assert.match(shown, /Settings cannot be kept in this browser/);
     await page.closeAll();
