@@ -15,30 +15,10 @@ shift 2
 warmup=${WARMUP:-5}
 period=${PERIOD:-12}
 
+. "$(dirname "$0")/window-under-x.sh"
 own_x=""
-if [ -z "${DISPLAY:-}" ]; then
-    # A display number of its own, so that runs side by side do not meet.
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 3>"$number" >/dev/null 2>&1 &
-    own_x=$!
-    tries=0
-    while [ ! -s "$number" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
-        sleep 0.1
-    done
-    export DISPLAY=:$(cat "$number")
-    rm -f "$number"
-fi
-
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" --dir "$workdir" >/dev/null 2>&1 &
-pid=$!
-sleep 2
-window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)
-for key in "$@"; do
-    xdotool key --window "$window" "$key"
-    sleep 0.5
-done
+[ -n "${DISPLAY:-}" ] || start_display 1600x1200
+start_program "$binary" "$workdir" "$@"
 sleep "$warmup"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 start=$(ticks)

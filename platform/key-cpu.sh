@@ -24,29 +24,13 @@ screen=${SCREEN:-640x480}
 count=${COUNT:-200}
 delay=${DELAY:-40}
 
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${screen}x24" 3>"$number" >/dev/null 2>&1 &
-own_x=$!
+. "$(dirname "$0")/window-under-x.sh"
 pid=""
+start_display "$screen"
 # A program that stops early ends the script: the display goes with it.
 trap 'kill $pid "$own_x" 2>/dev/null || true' EXIT
-tries=0
-while [ ! -s "$number" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=:$(cat "$number")
-rm -f "$number"
-
-SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$binary" --dir "$workdir" >/dev/null 2>&1 &
-pid=$!
-sleep 2
-window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)
-for key in $start_keys; do
-    xdotool key --window "$window" "$key"
-    sleep 0.5
-done
+# shellcheck disable=SC2086
+start_program "$binary" "$workdir" $start_keys
 sleep 2
 cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
 presses=""
