@@ -1,7 +1,7 @@
 // The VGA map's costs: the whole map screen build, a map switch (keys 1, 2,
 // 3: the four planes read and installed, then the build), the redraw every
-// two and a half minutes, the once-a-second panel refresh, and a zone finder
-// call that tries all 24 zones.
+// two and a half minutes, the once-a-second panel refresh, a zone finder
+// call that tries all 24 zones, and a key the live map does nothing with.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "core/stop.h"
 #include "platform/headless/headless_pc.h"
 #include "vgamap/loop.h"
 #include "vgamap/mapbuild.h"
@@ -100,5 +101,26 @@ void ZoneFinderAllZones(benchmark::State& state) {
     s = kept;
 }
 BENCHMARK(ZoneFinderAllZones)->Unit(benchmark::kMillisecond);
+
+// What the program itself spends on a key it does nothing with: the key
+// read, the loop's round with the clock and the mouse readout, and the next
+// wait, which finds the next key there. No window system is involved; what
+// one adds is measured by platform/key-cpu.sh.
+void LiveMapKeyThatDoesNothing(benchmark::State& state) {
+    Installed fresh;
+    HeadlessPc& pc = fresh.headless;
+    pc.setIdleTick(1e-6);   // a wait passes a microsecond of the virtual clock
+    pc.setIdleAllowance(1e-6);
+    pc.onStarved = [&] {
+        if (!state.KeepRunning()) throw WindowClosed();
+        pc.typeText("x");
+    };
+    try {
+        vgamap::runMapScreen(*fresh.app);
+        state.SkipWithError("the live map ended on x");
+    } catch (const WindowClosed&) {
+    }
+}
+BENCHMARK(LiveMapKeyThatDoesNothing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

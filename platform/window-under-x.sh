@@ -17,13 +17,20 @@ start_display() {
     rm -f "$number"
 }
 
-# start_program BINARY WORKDIR [KEY...]: starts it working in WORKDIR, finds
-# its window and types the keys half a second apart; sets pid and window.
+# start_program BINARY WORKDIR [KEY...]: starts it working in WORKDIR (a
+# WORKDIR of - gives it none) with the words of ARGS after that, finds its
+# window and types the keys half a second apart; sets pid and window.
 start_program() {
     program_binary=$1
     program_dir=$2
     shift 2
-    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program_binary" --dir "$program_dir" >/dev/null 2>&1 &
+    if [ "$program_dir" = - ]; then
+        # shellcheck disable=SC2086
+        SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program_binary" ${ARGS:-} >/dev/null 2>&1 &
+    else
+        # shellcheck disable=SC2086
+        SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program_binary" --dir "$program_dir" ${ARGS:-} >/dev/null 2>&1 &
+    fi
     pid=$!
     sleep 2
     window=$(xdotool search --sync --pid "$pid" 2>/dev/null | head -1 || true)
