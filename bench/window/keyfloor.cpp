@@ -9,14 +9,14 @@
 // Each opens a 640 x 480 window, fills it once and then only waits, until
 // it is closed.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "platform/sdl/eventwait.h"
 
 namespace {
 
@@ -53,23 +53,10 @@ int bareSdl(bool ownWait) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x33, 0x66, 0x99));
     SDL_UpdateWindowSurface(window);
     SDL_StartTextInput();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    Display* display = nullptr;
-    if (ownWait && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        display = info.info.x11.display;
+    const tellura::EventWait programsWait(window);
     for (bool open = true; open;) {
-        if (display) {
-            SDL_PumpEvents();
-            SDL_Event peek;
-            if (XEventsQueued(display, QueuedAfterFlush) == 0 &&
-                SDL_PeepEvents(&peek, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-                pollfd connection{ConnectionNumber(display), POLLIN, 0};
-                ::poll(&connection, 1, 1000);
-            }
-        } else {
-            SDL_WaitEventTimeout(nullptr, 1000);
-        }
+        if (ownWait) programsWait.wait(1000);
+        else SDL_WaitEventTimeout(nullptr, 1000);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) open = false;

@@ -1,16 +1,13 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#ifdef TELLURA_X11_WAIT
-#include <SDL_syswm.h>
-#include <poll.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
+#include "platform/sdl/eventwait.h"
 #include "platform/headless/png.h"
 
 namespace tellura {
@@ -51,11 +49,7 @@ public:
         if (!window_) return false;
         SDL_SetWindowMinimumSize(window_, 320, 240);
         stale_ = true;
-#ifdef TELLURA_X11_WAIT
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) display_ = info.info.x11.display;
-#endif
+        wait_.emplace(window_);
         return true;
     }
 
@@ -72,7 +66,7 @@ public:
             seenChanges_ = m.changes();
             return;
         }
-        waitForEvents(timeoutMs(m));
+        wait_->wait(timeoutMs(m));
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         closeFinishedTone();
@@ -96,28 +90,6 @@ private:
     int timeoutMs(emu::Machine& m) {
         const int ms = emu::sleepMs(m, double(SDL_GetTicks()));
         return audio_ ? std::min(ms, 50) : ms;
-    }
-
-    // Sleeps until input comes or ms pass. SDL's own wait, woken by an event
-    // it queues itself, has the X server send it a message for each one: a
-    // round trip and a second wake-up for every key. Under X11 the window
-    // therefore sleeps on the display connection itself.
-    void waitForEvents(int ms) {
-#ifdef TELLURA_X11_WAIT
-        if (display_) {
-            // Whatever Xlib or SDL already holds is read first: the
-            // connection shows only what is still to come.
-            SDL_PumpEvents();
-            SDL_Event e;
-            if (XEventsQueued(display_, QueuedAfterFlush) > 0 ||
-                SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-                return;
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            ::poll(&connection, 1, ms);   // a signal ends it early, as it should
-            return;
-        }
-#endif
-        SDL_WaitEventTimeout(nullptr, ms);
     }
 
     bool openAudio() {
@@ -321,9 +293,7 @@ private:
 
     emu::Machine& m_;
     SDL_Window* window_ = nullptr;
-#ifdef TELLURA_X11_WAIT
-    Display* display_ = nullptr;
-#endif
+    std::optional<EventWait> wait_;
     SDL_Surface* surface_ = nullptr;
     bool stale_ = true;
     emu::Rect area_;
