@@ -29,20 +29,41 @@ Module.tellura = (function () {
     if (t.frames++ === 0) t.firstFrameAt = performance.now();
   };
 
-  // Every mode fills the same 4:3 area, as large as the stage allows.
+  // Every mode fills the same 4:3 area, as large as the stage allows, in
+  // whole device pixels at one scale across and down (a multiple of 4 by
+  // the same multiple of 3), its corner on a device pixel: the browser then
+  // neither blurs nor shifts it, and the pointer maps back exactly.
   t.layout = () => {
     const stage = $('stage'), canvas = $('screen');
     if (!stage || !canvas) return;
+    const ratio = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
-    let w = box.width, h = box.height;
-    if (w * 3 > h * 4) w = h * 4 / 3;
-    else h = w * 3 / 4;
-    canvas.style.width = Math.max(1, Math.floor(w)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(h)) + 'px';
+    const unit = Math.max(1, Math.floor(Math.min(box.width * ratio / 4, box.height * ratio / 3)));
+    const w = unit * 4 / ratio, h = unit * 3 / ratio;
+    const corner = (start, room, size) => Math.round((start + (room - size) / 2) * ratio) / ratio - start;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = corner(box.left, box.width, w) + 'px';
+    canvas.style.top = corner(box.top, box.height, h) + 'px';
+    watchRatio(ratio);
   };
 
-  // Where the pointer is over the picture, 0 to 1 across and down, with the
-  // fractions of CSS pixels (html5.h's event gives whole ones only).
+  // A zoom or a move to another screen changes the device pixel ratio.
+  let ratioQuery = null;
+  const watchRatio = (ratio) => {
+    if (ratioQuery && ratioQuery.ratio === ratio) return;
+    if (ratioQuery) ratioQuery.removeEventListener('change', t.layout);
+    if (!window.matchMedia) return;
+    ratioQuery = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+    ratioQuery.ratio = ratio;
+    ratioQuery.addEventListener('change', t.layout);
+  };
+
+  // Where the pointer is over the picture, 0 to 1 across and down, through
+  // the canvas's own box at full precision. Pointer events carry fractions
+  // of CSS pixels; mouse events (and html5.h's) only whole ones, which at
+  // some sizes and ratios land on the neighbouring emulated pixel. Each
+  // pointer event comes before the mouse event the program reads.
   t.pointer = [0, 0];
   const track = (e) => {
     const canvas = $('screen');
@@ -50,7 +71,7 @@ Module.tellura = (function () {
     const box = canvas.getBoundingClientRect();
     if (box.width > 0 && box.height > 0) t.pointer = [(e.clientX - box.left) / box.width, (e.clientY - box.top) / box.height];
   };
-  for (const type of ['mousemove', 'mousedown', 'mouseup']) document.addEventListener(type, track, true);
+  for (const type of ['pointermove', 'pointerdown', 'pointerup']) document.addEventListener(type, track, true);
 
   t.pointerHidden = (hidden) => { $('screen').style.cursor = hidden ? 'none' : ''; };
 

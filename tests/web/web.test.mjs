@@ -204,20 +204,36 @@ describe('keys and mouse', () => {
     await page.closeAll();
   });
 
-  // The page maps the pointer to the driver's units as the window does:
-  // the readout names the same place as the runner's for that pixel.
-  for (const [x, y] of [[400, 200], [70, 60], [639, 440]]) {
-    test(`the pointer over VGA pixel ${x}, ${y} reads out as in the runner`, async () => {
+  // The page maps the pointer to the driver's units as the window does: at
+  // every size and pixel ratio the readout names the same place as the
+  // runner's for that pixel. The canvas's edges fall on fractions of CSS
+  // pixels at some of these sizes.
+  const viewports = [
+    [1024, 820, 1], [1366, 768, 1], [1280, 800, 1.25], [1280, 720, 1.5],
+    [390, 844, 3], [844, 390, 3], [2560, 1440, 2],
+  ];
+  const pixels = [[400, 200], [70, 60], [639, 440], [0, 30], [321, 439]];
+  const readout = (text) => text.split('\n').slice(26, 29).map((row) => row.slice(66)).join('|');
+  const expected = new Map();
+  const expectedAt = (x, y) => {
+    const key = `${x},${y}`;
+    if (!expected.has(key)) expected.set(key, readout(runnerText('TLV35', '2026-06-21T12:03:10', [`mouse ${x} ${y}`, 'wait 1'])));
+    return expected.get(key);
+  };
+  for (const [width, height, deviceScaleFactor] of viewports) {
+    test(`the pointer reads out as in the runner at ${width} x ${height}, pixel ratio ${deviceScaleFactor}`, async () => {
       const page = await newPage();
+      await page.setViewport({ width, height, deviceScaleFactor });
       await open(page, server.url + '?clock=2026-06-21T12:03:10');
       await waitForText(page, 'Lon:');
       const box = await (await page.$('#screen')).boundingBox();
-      await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480);
-      const readout = (text) => text.split('\n').slice(26, 29).map((row) => row.slice(66)).join('|');
-      const expected = readout(runnerText('TLV35', '2026-06-21T12:03:10', [`mouse ${x} ${y}`, 'wait 1']));
-      await page.waitForFunction((want) => Module.tellura.screenText().split('\n').slice(26, 29)
-        .map((row) => row.slice(66)).join('|') === want, { timeout: 5000, polling: 50 }, expected)
-        .catch(async () => assert.equal(readout(await screenText(page)), expected));
+      for (const [x, y] of pixels) {
+        await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480);
+        const want = expectedAt(x, y);
+        await page.waitForFunction((w) => Module.tellura.screenText().split('\n').slice(26, 29)
+          .map((row) => row.slice(66)).join('|') === w, { timeout: 5000, polling: 50 }, want)
+          .catch(async () => assert.equal(readout(await screenText(page)), want, `VGA pixel ${x}, ${y}`));
+      }
       await page.closeAll();
     });
   }
@@ -288,19 +304,26 @@ describe('caret, speaker and full screen', () => {
 });
 
 describe('the page around the program', () => {
-  test('the picture keeps 4:3 and fills the page as it is resized', async () => {
+  test('the picture keeps 4:3 in whole device pixels and fills the page as it is resized', async () => {
     const page = await newPage();
     await open(page, server.url + '?program=TLC35');
-    for (const [w, h] of [[1024, 820], [700, 900], [1600, 600]]) {
-      await page.setViewport({ width: w, height: h });
+    for (const [width, height, deviceScaleFactor] of [[1024, 820, 1], [700, 900, 1], [1600, 600, 1], [1366, 768, 1.25], [390, 844, 3], [2560, 1440, 2]]) {
+      await page.setViewport({ width, height, deviceScaleFactor });
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-      const [cw, ch, sw, sh] = await page.evaluate(() => {
-        const c = document.getElementById('screen').getBoundingClientRect();
-        const s = document.getElementById('stage').getBoundingClientRect();
-        return [c.width, c.height, s.width, s.height];
-      });
-      assert.ok(Math.abs(cw * 3 - ch * 4) <= 4, `${cw} x ${ch} is not 4:3`);
-      assert.ok(cw <= sw + 0.5 && ch <= sh + 0.5 && (sw - cw < 2 || sh - ch < 2), `${cw} x ${ch} in ${sw} x ${sh}`);
+      const [r, c, s] = await page.evaluate(() => [
+        window.devicePixelRatio,
+        document.getElementById('screen').getBoundingClientRect().toJSON(),
+        document.getElementById('stage').getBoundingClientRect().toJSON(),
+      ]);
+      // In device pixels, to within the browser's 1/64 of a CSS pixel.
+      const whole = (v) => Math.abs(v * r - Math.round(v * r)) < r / 64;
+      const where = `${c.width} x ${c.height} at ${c.left}, ${c.top} in ${s.width} x ${s.height}, ratio ${r}`;
+      assert.ok([c.left, c.top, c.width, c.height].every(whole), `not on device pixels: ${where}`);
+      const w = Math.round(c.width * r), h = Math.round(c.height * r);
+      assert.equal(w * 3, h * 4, `${w} x ${h} device pixels is not 4:3`);
+      assert.ok(c.left >= s.left - 0.5 && c.top >= s.top - 0.5 && c.right <= s.right + 0.5 && c.bottom <= s.bottom + 0.5, `outside the stage: ${where}`);
+      assert.ok(s.width * r - w < 4 || s.height * r - h < 3, `does not fill the stage: ${where}`);
+      assert.ok(Math.abs((c.left - s.left) - (s.right - c.right)) <= 1 && Math.abs((c.top - s.top) - (s.bottom - c.bottom)) <= 1, `not centred: ${where}`);
     }
     assert.equal(await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering), 'pixelated');
     await page.closeAll();
