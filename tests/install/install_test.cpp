@@ -345,6 +345,8 @@ TEST_F(Installed, HelpAndVersion) {
         EXPECT_EQ(r.out, std::string(name) + " (TELLURA) " + version + "\n");
     }
     EXPECT_EQ(start({program("tellura-script"), "--version"}).out, "tellura-script (TELLURA) " + version + "\n");
+    EXPECT_EQ(start({program("tellura"), "--version"}).out, "tellura (TELLURA) " + version + "\n");
+    EXPECT_NE(start({program("tellura"), "--help"}).out.find("usage: tellura SUBCOMMAND"), std::string::npos);
     // Only the two editions take pictures, only TLV35 has maps to choose.
     EXPECT_NE(start({program("tlv35"), "--help"}).out.find("--map 1|2|3"), std::string::npos);
     EXPECT_NE(start({program("tlc35"), "--help"}).out.find("--snapshot"), std::string::npos);
