@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/cli/commandline.h"
+#include "apps/tellura/almanac_commands.h"
 #include "apps/tellura/subcommand.h"
 #include "tellura_version.h"
 
@@ -16,6 +17,12 @@ using tellura::cli::Subcommand;
 
 // One row a subcommand, in the order --help lists them.
 const std::vector<Subcommand> subcommands = {
+    {"sun", "the Sun's events of a day, daylight and declination", tellura::cli::runSunCommand},
+    {"moon", "the Moon's age, phase, illuminated fraction and sub-point", tellura::cli::runMoonCommand},
+    {"almanac", "every value of the almanac page", tellura::cli::runAlmanacCommand},
+    {"month", "sunrise, sunset and the Moon for every day of a month", tellura::cli::runMonthCommand},
+    {"next", "when the next sunrise, sunset, dawn... is", tellura::cli::runNextCommand},
+    {"wait", "sleep until the next sunrise, sunset, dawn...", tellura::cli::runWaitCommand},
 };
 
 std::span<const Subcommand> table() { return subcommands; }
