@@ -132,11 +132,9 @@ std::string eventText(const DayEvents& day, int i) {
         return text;
     }
     const bool sunEvent = i == static_cast<int>(Event::Sunrise) || i == static_cast<int>(Event::Sunset);
-    if (day.polar == DayEvents::Day && sunEvent) return "none (the Sun stays up all day)";
-    if (day.polar == DayEvents::Night && sunEvent) return "none (the Sun stays down all day)";
-    // A twilight missing: the Sun either never sinks that far or never rises that high.
-    return day.polar == DayEvents::Night ? "none (the Sun stays deeper all day)"
-                                         : "none (the Sun does not sink that far)";
+    if (sunEvent) return day.missing[i] > 0 ? "none (polar day: the Sun stays up)" : "none (polar night: the Sun stays down)";
+    return day.missing[i] > 0 ? "none (the Sun does not sink that far below the horizon)"
+                              : "none (the Sun does not rise that close to the horizon)";
 }
 
 std::string durationText(int minutes) {
@@ -262,7 +260,7 @@ std::string almanacReport(const Header& h, const Almanac& a, Format format) {
     f.number("dayOfYear", facts.dayOfYear, 0);
     f.number("julianDate", facts.julianDate, 5);
     f.text("season", facts.season.seasonName);
-    f.number("daysToNextSeason", facts.season.daysToNextSeason, 2);
+    f.number("daysToNextSeason", facts.season.daysToNextSeason, 4);
     f.text("nextSeason", facts.season.seasonText);
     f.instant("sunrise", rise);
     f.instant("sunset", set);
@@ -273,25 +271,25 @@ std::string almanacReport(const Header& h, const Almanac& a, Format format) {
         f.json.emplace_back("sunsetChangeSeconds", "null");
         f.csv.push_back("");
     } else {
-        f.number("sunriseChangeSeconds", a.sunriseChangeSeconds, 1);
-        f.number("sunsetChangeSeconds", a.sunsetChangeSeconds, 1);
+        f.number("sunriseChangeSeconds", a.sunriseChangeSeconds, 3);
+        f.number("sunsetChangeSeconds", a.sunsetChangeSeconds, 3);
     }
     f.number("daylightMinutes", day.daylightMinutes, 0);
     if (polar) {
         f.json.emplace_back("daylightChangeSeconds", "null");
         f.csv.push_back("");
     } else {
-        f.number("daylightChangeSeconds", a.daylightChangeSeconds, 1);
+        f.number("daylightChangeSeconds", a.daylightChangeSeconds, 3);
     }
-    f.number("sunDeclinationDegrees", sky.sunDeclinationDegrees, 4);
-    f.number("equationOfTimeMinutes", sky.equationOfTimeMinutes, 4);
+    f.number("sunDeclinationDegrees", sky.sunDeclinationDegrees, 5);
+    f.number("equationOfTimeMinutes", sky.equationOfTimeMinutes, 5);
     f.number("sunDistanceMiles", facts.distances.sunDistanceMiles, 0);
     f.number("sunDistancePercent", facts.distances.sunDistancePercent, 4);
     f.number("moonDistanceMiles", facts.distances.moonDistanceMiles, 0);
     f.number("moonDistancePercent", facts.distances.moonDistancePercent, 4);
-    f.number("moonAgeDays", sky.moonAgeDays, 2);
-    f.number("daysUntilNewMoon", untilNew, 2);
-    f.number("moonIlluminatedPercent", sky.moonIlluminatedPercent, 2);
+    f.number("moonAgeDays", sky.moonAgeDays, 4);
+    f.number("daysUntilNewMoon", untilNew, 4);
+    f.number("moonIlluminatedPercent", sky.moonIlluminatedPercent, 4);
     f.text("moonTrend", trend);
     return f.as(format);
 }

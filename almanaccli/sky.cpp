@@ -197,6 +197,8 @@ DayEvents dayEvents(const Place& place, const Zone& zone, const LocalDate& date,
     if (std::fabs(rs.cosine) > 1.0f) {
         out.polar = rs.cosine < 0 ? DayEvents::Day : DayEvents::Night;
         out.daylightMinutes = out.polar == DayEvents::Day ? 1440 : 0;
+        out.missing[static_cast<int>(Event::Sunrise)] = out.missing[static_cast<int>(Event::Sunset)] =
+            rs.cosine < 0 ? 1 : -1;
     } else {
         float rise = astro::eventTimeAngle(-rs.hourAngle, sun, observer) + astro::halfMinuteAngle;
         float set = astro::eventTimeAngle(rs.hourAngle, sun, observer) + astro::halfMinuteAngle;
@@ -213,7 +215,10 @@ DayEvents dayEvents(const Place& place, const Zone& zone, const LocalDate& date,
                      {astro::Twilight::Astronomical, Event::AstronomicalDawn, Event::AstronomicalDusk}};
     for (const auto& t : twilights) {
         const astro::RiseSetHourAngle h = astro::twilightHourAngle(sun, observer.latitudeRadians, t.kind);
-        if (std::fabs(h.cosine) > 1.0f) continue;
+        if (std::fabs(h.cosine) > 1.0f) {
+            out.missing[static_cast<int>(t.dawn)] = out.missing[static_cast<int>(t.dusk)] = h.cosine < 0 ? 1 : -1;
+            continue;
+        }
         put(t.dawn, clockMinutes(-h.hourAngle));
         put(t.dusk, clockMinutes(h.hourAngle));
     }

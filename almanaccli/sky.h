@@ -61,6 +61,9 @@ Instant instantOf(double universalJulianDate, const Zone& zone);
 struct DayEvents {
     LocalDate date;
     std::array<std::optional<Instant>, eventCount> events;   // none when it does not happen that day
+    // Why an event is missing: the Sun stays above its altitude all day
+    // (+1) or below it (-1).
+    std::array<int, eventCount> missing{};
     // Sunrise to sunset, minutes (as the almanac page rounds them); 1440 in
     // polar day, 0 in polar night.
     int daylightMinutes = 0;
