@@ -265,9 +265,10 @@ TEST(WaitCommand, SleepsUntilTheEventAndExitsZero) {
     const std::time_t target = std::time(nullptr) + 3;
     long offset = static_cast<long>(target - at);
     if (offset < -86400) offset += 86400;
+    std::string duration = offset < 0 ? "-" : "+";
+    duration.append(std::to_string(std::labs(offset))).append("s");
     const auto start = std::chrono::steady_clock::now();
-    const Result r = tellura({"wait", "noon", "--lat", "0", "--lon", "0", "--offset",
-                              (offset < 0 ? "-" : "+") + std::to_string(std::labs(offset)) + "s"});
+    const Result r = tellura({"wait", "noon", "--lat", "0", "--lon", "0", "--offset", duration});
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_GE(took, 1.0);
@@ -345,6 +346,40 @@ TEST(UsageErrors, HelpOfEverySubcommand) {
         EXPECT_EQ(r.status, 0) << name;
         EXPECT_NE(r.out.find(std::string("usage: tellura ") + name), std::string::npos) << r.out;
         EXPECT_NE(tellura({"--help"}).out.find(std::string("  ") + name + " "), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tellura::testing
+
+namespace tellura::testing {
+namespace {
+
+// The bash completion, sourced as bash-completion would, against this build.
+TEST(Completion, BashCompletesSubcommandsOptionsEventsAndZones) {
+    const struct {
+        const char* words;
+        const char* expected;
+    } cases[] = {
+        {"tellura mo", "moon month"},
+        {"tellura al", "almanac"},
+        {"tellura wait s", "sunrise sunset"},
+        {"tellura next civil-d", "civil-dawn civil-dusk"},
+        {"tellura sun --f", "--format"},
+        {"tellura month --mo", "--month"},
+        {"tellura sun --format c", "csv"},
+        {"tellura sun --tz Europe/Pa", "Europe/Paris"},
+    };
+    const std::string bin = std::filesystem::path(TELLURA_TELLURA).parent_path().string();
+    for (const auto& c : cases) {
+        const std::string script = "PATH=" + quotedArg(bin) + ":$PATH; source " +
+                                   quotedArg(TELLURA_SOURCE_DIR "/packaging/completion/tellura.bash") +
+                                   "; read -ra COMP_WORDS <<< " + quotedArg(c.words) +
+                                   "; COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tellura; echo \"${COMPREPLY[*]}\"";
+        ScratchDir dir;
+        const std::string out = (dir.path() / "out").string();
+        ASSERT_EQ(std::system(("bash -c " + quotedArg(script) + " > " + out).c_str()), 0) << c.words;
+        EXPECT_EQ(slurp(out), std::string(c.expected) + "\n") << c.words;
     }
 }
 

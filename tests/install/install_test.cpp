@@ -273,7 +273,7 @@ const std::string noon = "2024-06-21T12:00:00";
 // ---------------------------------------------------------------------------
 
 TEST_F(Installed, EveryFileInItsPlace) {
-    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura-script"}) {
+    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script"}) {
         const fs::path p = usr() / "bin" / name;
         ASSERT_TRUE(fs::is_regular_file(p)) << p;
         EXPECT_NE(fs::status(p).permissions() & fs::perms::others_exec, fs::perms::none) << p;
@@ -288,6 +288,8 @@ TEST_F(Installed, EveryFileInItsPlace) {
         EXPECT_EQ(icon->height, size);
         EXPECT_TRUE(icon->alpha) << "the globe stands on a transparent ground";
     }
+    EXPECT_TRUE(fs::is_regular_file(usr() / "share/bash-completion/completions/tellura"));
+    EXPECT_TRUE(fs::is_regular_file(usr() / "share/zsh/vendor-completions/_tellura"));
     EXPECT_TRUE(fs::is_regular_file(usr() / "share/doc/tellura/copyright"));
     EXPECT_TRUE(fs::is_regular_file(usr() / "share/metainfo/org.tellura.Tellura.metainfo.xml"));
 }
@@ -315,7 +317,7 @@ TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
 }
 
 TEST_F(Installed, ManualPagesRead) {
-    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura-script"}) {
+    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script"}) {
         const fs::path page = usr() / "share/man/man1" / (std::string(name) + ".1.gz");
         const Result r = run({{"/usr/bin/man", "--warnings", "-l", page.string()},
                               {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
@@ -453,6 +455,19 @@ TEST_F(Installed, FirstStartSeedsThePerUserDirectory) {
     ASSERT_EQ(r.status, 0) << describe(r);
     EXPECT_EQ(contents(deeper / "tellura"), shippedData()) << "every installed file, whole, and nothing else";
     EXPECT_TRUE(fs::is_regular_file(scratch / "a.png"));
+}
+
+// tellura finds the gazetteer and the settings in the per-user directory it
+// seeds like the programs do.
+TEST_F(Installed, TelluraReadsThePerUserDirectory) {
+    const Result named = start({program("tellura"), "sun", "Tokyo", "--tz", "Asia/Tokyo", "--format", "csv"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("\"Tokyo, Japan\",35.6833,139.7000,Asia/Tokyo,"), std::string::npos) << named.out;
+    EXPECT_TRUE(fs::is_regular_file(userDir() / "GAZ35.DAT"));
+    const Result observer = start({program("tellura"), "sun", "--format", "json"});
+    EXPECT_EQ(observer.status, 0) << observer.err;
+    EXPECT_NE(observer.out.find("\"latitudeDegrees\": 41.5000"), std::string::npos) << observer.out;
+    EXPECT_NE(observer.out.find("\"longitudeDegrees\": -81.7000"), std::string::npos) << observer.out;
 }
 
 TEST_F(Installed, PerUserDirectoryFromTheEnvironment) {
