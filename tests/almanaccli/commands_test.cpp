@@ -43,10 +43,10 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs tellura with the arguments; the per-user directory is a scratch one.
-Result tellura(const std::vector<std::string>& args, const std::string& prefix = "") {
+Result tellura(const std::vector<std::string>& args) {
     static ScratchDir home;
-    std::string command = prefix + "env HOME=" + quotedArg(home.path().string()) + " XDG_DATA_HOME= " TELLURA_TELLURA;
-    for (const std::string& a : args) command += " " + quotedArg(a);
+    std::string command = "env HOME=" + quotedArg(home.path().string()) + " XDG_DATA_HOME= " TELLURA_TELLURA;
+    for (const std::string& a : args) command.append(" ").append(quotedArg(a));
     const std::string out = (home.path() / "out").string(), err = (home.path() / "err").string();
     const int raw = std::system((command + " >" + out + " 2>" + err).c_str());
     Result r;
