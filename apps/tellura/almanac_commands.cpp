@@ -99,9 +99,10 @@ Place placeOf(const Request& r) {
     if (r.latitude) return {coordinatesText(*r.latitude, *r.longitude), *r.latitude, *r.longitude};
     enterDirectory(r);
     if (!r.placeName.empty()) {
-        // Only the gazetteer is read for a name.
+        // Only the gazetteer is read for a name: its 25 pages of 17 records
+        // of 62 bytes, as the gazetteer screen reads it.
         std::string why;
-        const std::optional<std::string> file = tryReadDataFile("GAZ35.DAT", 1 << 20, Oversize::Refuse, &why);
+        const std::optional<std::string> file = tryReadDataFile("GAZ35.DAT", 25 * 17 * 62, Oversize::KeepStart, &why);
         if (!file) throw Failure{"the gazetteer GAZ35.DAT " + (why.empty() ? std::string("cannot be read") : why)};
         const std::vector<Place> found = findPlaces(readGazetteer(*file), r.placeName);
         if (found.empty())
