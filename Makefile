@@ -164,6 +164,14 @@ bench: build
 	  $$b --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true || exit 1; \
 	done
 
+# Whole-process times of tellura's subcommands, from an installation in
+# $(BUILD)/bench-install (README, "The almanac in a terminal").
+.PHONY: bench-commands
+bench-commands: build
+	rm -rf $(BUILD)/bench-install
+	cmake --install $(BUILD) --prefix $(CURDIR)/$(BUILD)/bench-install > /dev/null
+	python3 bench/commands/measure.py $(BUILD)/bench-install
+
 # Regenerates the installation data in data/ from public sources.
 data:
 	$(MAKE) -C tools/data
