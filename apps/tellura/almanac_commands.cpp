@@ -167,9 +167,11 @@ int run(const Command& c, std::span<const std::string_view> args, Body body) {
     }
 }
 
-int print(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) return Stopped;
-    return Ok;
+// A full disk or a closed pipe is a failure, not a silent success.
+int print(std::string_view command, const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return Ok;
+    say(command, std::string("cannot write the output: ") + std::strerror(errno));
+    return Stopped;
 }
 
 const std::string dayOptions = "[PLACE] [--lat LAT --lon LON] [--date YYYY-MM-DD] [--tz ZONE] [--format text|json|csv]";
@@ -205,7 +207,7 @@ int nextOrWait(std::string_view name, std::span<const std::string_view> args, bo
                           " within a year");
             return int(Stopped);
         }
-        if (!wait) return print(isoText(*at) + "\n");
+        if (!wait) return print(name, isoText(*at) + "\n");
         std::signal(SIGTERM, endBySignal);
         std::signal(SIGINT, endBySignal);
         sleepUntil(at->universalJulianDate);
@@ -220,7 +222,7 @@ int runSunCommand(std::span<const std::string_view> args) {
                     "The Sun's events of a day: dawns, sunrise, noon, sunset and dusks, the\n"
                     "length of daylight and the Sun's declination."};
     return run(c, args, [&](const Request& r, const Header& h, const Zone& zone) {
-        return print(sunReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
+        return print("sun", sunReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
     });
 }
 
@@ -228,7 +230,7 @@ int runMoonCommand(std::span<const std::string_view> args) {
     const Command c{"moon", {.date = true, .format = true}, dayOptions,
                     "The Moon: its age, phase and illuminated fraction, and the point beneath it."};
     return run(c, args, [&](const Request& r, const Header& h, const Zone& zone) {
-        return print(moonReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
+        return print("moon", moonReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
     });
 }
 
@@ -238,7 +240,7 @@ int runAlmanacCommand(std::span<const std::string_view> args) {
                     "sunset with their changes, daylight, declination, equation of time,\n"
                     "distances, the Moon's age and phase."};
     return run(c, args, [&](const Request& r, const Header& h, const Zone& zone) {
-        return print(almanacReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
+        return print("almanac", almanacReport(h, almanacAt(h.place, zone, momentOf(r, zone)), r.format));
     });
 }
 
@@ -262,7 +264,7 @@ int runMonthCommand(std::span<const std::string_view> args) {
             const std::vector<MonthDay> rows = monthTable(h.place, zone, year, m);
             days.insert(days.end(), rows.begin(), rows.end());
         }
-        return print(monthReport(h, days, r.format));
+        return print("month", monthReport(h, days, r.format));
     });
 }
 
