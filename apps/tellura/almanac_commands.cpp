@@ -57,7 +57,8 @@ const char* const eventHelp =
     "happen (polar day or night) the next day it does happen counts, at most a\n"
     "year ahead.\n"
     "  --offset DURATION  that long before (-) or after (+) the event: -30m,\n"
-    "                   +1h15m, 90s; at most 24h\n";
+    "                   +1h15m, 90s; at most 24h\n"
+    "\n";
 
 const char* const formatHelp =
     "  --format FORMAT  text (default), json or csv; json and csv give times as\n"
@@ -79,7 +80,8 @@ std::string helpOf(const Command& c) {
     if (c.grammar.month)
         text += "  --month YYYY-MM  that month, or YYYY for all twelve; default: this month\n";
     if (c.grammar.format) text += formatHelp;
-    text += "  --help           this text\n\nExit status: 0 success, 1 failure, 2 a usage error.\n";
+    text += "  --help           this text\n\nExit status: 0 success, 1 failure, 2 a usage error";
+    text += c.name == "wait" ? "; 143 after SIGTERM.\n" : ".\n";
     return text;
 }
 
@@ -174,7 +176,9 @@ int print(std::string_view command, const std::string& text) {
     return Stopped;
 }
 
-const std::string dayOptions = "[PLACE] [--lat LAT --lon LON] [--date YYYY-MM-DD] [--tz ZONE] [--format text|json|csv]";
+const std::string dayOptions =
+    "[PLACE | --lat LAT --lon LON] [--date YYYY-MM-DD]\n"
+    "                   [--tz ZONE] [--format text|json|csv]";
 
 // wait's signals: SIGTERM ends it with 143 and SIGINT with 130, as a shell
 // reports a process those signals ended.
@@ -197,7 +201,8 @@ void sleepUntil(double universalJulianDate) {
 int nextOrWait(std::string_view name, std::span<const std::string_view> args, bool wait) {
     const Command c{name,
                     {.event = true, .offset = true},
-                    "EVENT [PLACE] [--lat LAT --lon LON] [--offset DURATION] [--tz ZONE]",
+                    "EVENT [PLACE | --lat LAT --lon LON] [--offset DURATION]\n"
+                    "                   [--tz ZONE]",
                     wait ? "Sleeps until the next EVENT (with the offset) and exits 0 then."
                          : "Prints when the next EVENT (with the offset) is, as ISO 8601 with the offset."};
     return run(c, args, [&](const Request& r, const Header& h, const Zone& zone) {
@@ -246,7 +251,8 @@ int runAlmanacCommand(std::span<const std::string_view> args) {
 
 int runMonthCommand(std::span<const std::string_view> args) {
     const Command c{"month", {.month = true, .format = true},
-                    "[PLACE] [--lat LAT --lon LON] [--month YYYY-MM|YYYY] [--tz ZONE] [--format text|json|csv]",
+                    "[PLACE | --lat LAT --lon LON] [--month YYYY-MM|YYYY]\n"
+                    "                   [--tz ZONE] [--format text|json|csv]",
                     "The month table: sunrise, sunset and the Moon's illuminated percentage of\n"
                     "every day, one row a day."};
     return run(c, args, [&](const Request& r, const Header& h, const Zone& zone) {

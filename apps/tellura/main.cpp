@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         if (s.name == first) return s.run(std::span<const std::string_view>(args).subspan(1));
     std::string names;
     for (const Subcommand& s : table()) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    // A mistaken paste is cut short in the message.
     std::fprintf(stderr, "tellura: unknown subcommand '%.*s' (the subcommands are %s; see tellura --help)\n",
-                 int(first.size()), first.data(), names.c_str());
+                 int(first.size() < 40 ? first.size() : 40), first.data(), names.c_str());
     return UsageError;
 }
