@@ -254,6 +254,27 @@ TEST(NextCommand, PrintsTheInstantAfterNow) {
     EXPECT_LT(ahead, 86400 + 120);
 }
 
+// An offset that puts the coming event a minute in the past gives the next
+// day's: a day later, less the minute.
+TEST(NextCommand, AnOffsetAlreadyPastGoesToTomorrow) {
+    const Result noon = tellura({"next", "noon", "--lat", "0", "--lon", "0", "--tz", "UTC"});
+    ASSERT_EQ(noon.status, 0) << noon.err;
+    std::tm tm{};
+    ASSERT_TRUE(strptime(noon.out.c_str(), "%Y-%m-%dT%H:%M:%S", &tm));
+    const std::time_t now = std::time(nullptr);
+    const long offset = static_cast<long>((now - 60) - timegm(&tm));   // negative
+    // In the minute after noon the offset would be more than the day allowed.
+    if (-offset > 86400) GTEST_SKIP() << "run within a minute after noon UT";
+    std::string duration = "-";
+    duration.append(std::to_string(-offset)).append("s");
+    const Result r = tellura({"next", "noon", "--lat", "0", "--lon", "0", "--tz", "UTC", "--offset", duration});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::tm next{};
+    ASSERT_TRUE(strptime(r.out.c_str(), "%Y-%m-%dT%H:%M:%S", &next));
+    // Tomorrow's noon differs from today's by well under a minute.
+    EXPECT_NEAR(std::difftime(timegm(&next), now), 86400 - 60, 90);
+}
+
 // A real wait of a couple of seconds: noon at the equator with an offset
 // that puts it just ahead of now.
 TEST(WaitCommand, SleepsUntilTheEventAndExitsZero) {
