@@ -1,5 +1,6 @@
 #include "almanaccli/report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
