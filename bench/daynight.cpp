@@ -1,0 +1,98 @@
+// The true-colour picture: a render with the maps already prepared for the
+// size (what a window or a wallpaper pays each frame), against a plain copy
+// of a frame of that size (the memory's floor); and the once-per-size work,
+// reading the maps and preparing them.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "daynight/daynight.h"
+#include "daynight/texture_file.h"
+
+namespace {
+
+using namespace tellura::daynight;
+
+const Texture& dayMap() {
+    static const Texture t = readTexture(std::string(TELLURA_DATA_DIR) + "/" + dayTextureFile);
+    return t;
+}
+const Texture& nightMap() {
+    static const Texture t = readTexture(std::string(TELLURA_DATA_DIR) + "/" + nightTextureFile);
+    return t;
+}
+
+Size sizeOf(const benchmark::State& state) {
+    return {state.range(0) ? Projection::Kind::globe : Projection::Kind::flat, static_cast<int>(state.range(1)),
+            static_cast<int>(state.range(2))};
+}
+
+// A moment near the solstice with the terminator across both hemispheres.
+Scene scene() {
+    Scene s;
+    s.moment.julianDate = 2461400.75;   // 2026-12-26 06:00 UT
+    s.observer.where = {41.5, -81.7};
+    return s;
+}
+
+void renderPrepared(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    const PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    const Scene s = scene();
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    for (auto _ : state) {
+        renderInto(frame, s, options, prepared);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
+}
+// Arguments: globe (0 flat, 1 globe), width, height.
+BENCHMARK(renderPrepared)->Args({0, 1920, 1080})->Args({0, 3840, 2160})->Args({1, 2160, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: one frame of the same size copied.
+void copyFrame(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * state.range(2) * 4;
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(copyFrame)->Args({0, 1920, 1080})->Args({0, 3840, 2160})->Args({1, 2160, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+void prepareForSize(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    dayMap();
+    nightMap();
+    for (auto _ : state) {
+        PreparedTextures p = prepareTextures(dayMap(), nightMap(), size);
+        benchmark::DoNotOptimize(p.day.data());
+    }
+}
+BENCHMARK(prepareForSize)->Args({0, 1920, 1080})->Args({0, 3840, 2160})->Args({1, 2160, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+// Decoding one map at full size, and scaled by the decoder for a picture
+// 1920 wide.
+void readMap(benchmark::State& state) {
+    const std::string path = std::string(TELLURA_DATA_DIR) + "/" + dayTextureFile;
+    for (auto _ : state) {
+        Texture t = readTexture(path, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(t.rgb.data());
+    }
+}
+BENCHMARK(readMap)->Arg(0)->Arg(1920)->Unit(benchmark::kMillisecond);
+
+}  // namespace
