@@ -87,40 +87,41 @@ void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, 
     }
 }
 
-// atan2 to about 1e-5 radians, enough to pick a texel.
+// atan2 to about 1e-5 radians, enough to pick a texel; without branches,
+// so that a row of them is computed as vectors.
 inline float fastAtan2(float y, float x) {
     const float ax = std::fabs(x), ay = std::fabs(y);
     const float big = std::max(ax, ay), small = std::min(ax, ay);
-    const float a = big > 0.0f ? small / big : 0.0f;
+    const float a = small / std::max(big, 1e-30f);
     const float s = a * a;
     float r = a * (0.99997726f +
                    s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
-    if (ay > ax) r = piF / 2 - r;
-    if (x < 0) r = piF - r;
+    r = ay > ax ? piF / 2 - r : r;
+    r = x < 0 ? piF - r : r;
     return y < 0 ? -r : r;
 }
 
-// Bilinear sample of a map (longitude wrapping, rows held at the poles).
+// Bilinear sample of a map at texel (x, y) and the next ones right and
+// down, weights fx, fy of 0..256 towards them; two channels at a time in
+// one word (red and blue, green and alpha), each lane 16 bits wide.
 struct Sampler {
     const std::uint32_t* texels;
     int width, height;
 
-    std::uint32_t at(float u, float v) const {
-        const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-        const int fx = static_cast<int>((u - x0) * 256.0f), fy = static_cast<int>((v - y0) * 256.0f);
-        const int xa = ((x0 % width) + width) % width, xb = xa + 1 == width ? 0 : xa + 1;
-        const int ya = std::clamp(y0, 0, height - 1), yb = std::clamp(y0 + 1, 0, height - 1);
-        const std::uint32_t* r0 = texels + static_cast<std::size_t>(ya) * width;
-        const std::uint32_t* r1 = texels + static_cast<std::size_t>(yb) * width;
-        const std::uint32_t c00 = r0[xa], c01 = r0[xb], c10 = r1[xa], c11 = r1[xb];
-        std::uint32_t out = 0xFF000000u & c00;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int top = static_cast<int>((c00 >> shift) & 0xFF) * (256 - fx) + static_cast<int>((c01 >> shift) & 0xFF) * fx;
-            const int bottom = static_cast<int>((c10 >> shift) & 0xFF) * (256 - fx) + static_cast<int>((c11 >> shift) & 0xFF) * fx;
-            const int c = (top * (256 - fy) + bottom * fy + (1 << 15)) >> 16;
-            out |= static_cast<std::uint32_t>(c) << shift;
-        }
-        return out;
+    std::uint32_t at(int x, int y, int fx, int fy) const {
+        const int xb = x + 1 == width ? 0 : x + 1;
+        const std::uint32_t* r0 = texels + static_cast<std::size_t>(y) * width;
+        const std::uint32_t* r1 = y + 1 < height ? r0 + width : r0;
+        const std::uint32_t c00 = r0[x], c01 = r0[xb], c10 = r1[x], c11 = r1[xb];
+        const std::uint32_t wx = static_cast<std::uint32_t>(fx), wy = static_cast<std::uint32_t>(fy);
+        const auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+            return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu;
+        };
+        const std::uint32_t rbTop = lerp(c00 & 0x00FF00FFu, c01 & 0x00FF00FFu, wx);
+        const std::uint32_t rbBottom = lerp(c10 & 0x00FF00FFu, c11 & 0x00FF00FFu, wx);
+        const std::uint32_t gaTop = lerp((c00 >> 8) & 0x00FF00FFu, (c01 >> 8) & 0x00FF00FFu, wx);
+        const std::uint32_t gaBottom = lerp((c10 >> 8) & 0x00FF00FFu, (c11 >> 8) & 0x00FF00FFu, wx);
+        return lerp(rbTop, rbBottom, wy) | (lerp(gaTop, gaBottom, wy) << 8);
     }
 };
 
@@ -140,6 +141,9 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
     const float uScale = p.mapWidth / (2.0f * piF), vScale = p.mapHeight / piF;
     const float radius = static_cast<float>(projection.discRadius);
     const float edge = 1.0f + 1.0f / radius;   // the limb's anti-aliased ring reaches this far
+    const float uLimit = p.mapWidth - 0.5f, vLimit = p.mapHeight - 0.5f;
+    std::vector<float> sine(image.width);
+    std::vector<int> texelX(image.width), texelY(image.width), fractionX(image.width), fractionY(image.width);
 
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* o = image.row(y);
@@ -151,26 +155,51 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
         }
         const float yNorth[3] = {yy * n[0], yy * n[1], yy * n[2]};
         const float ySun = yy * sunNorth;
-        for (int x = 0; x < image.width; ++x) {
+        // The columns the disc (with its anti-aliased ring) covers on this row.
+        const float half = std::sqrt(reach2) * radius;
+        const int first = std::clamp(static_cast<int>(std::floor(projection.discCentreX - half)), 0, image.width);
+        const int last = std::clamp(static_cast<int>(std::ceil(projection.discCentreX + half)), first, image.width);
+        for (int x = 0; x < first; ++x) std::memcpy(o + 4 * x, skyColour, 4);
+        for (int x = last; x < image.width; ++x) std::memcpy(o + 4 * x, skyColour, 4);
+        // First the geometry of the row's pixels, as vectors: the sine of
+        // the Sun's altitude and the map position; then the maps.
+        for (int x = first; x < last; ++x) {
+            const float xx = p.discX[x];
+            const float r2 = std::min(xx * xx + yy * yy, 1.0f);
+            const float z = std::sqrt(1.0f - r2);
+            sine[x] = xx * sunEast + ySun + z * sunToViewer;
+            const float px = xx * e[0] + yNorth[0] + z * t[0];
+            const float py = xx * e[1] + yNorth[1] + z * t[1];
+            const float pz = xx * e[2] + yNorth[2] + z * t[2];
+            const float lon = fastAtan2(py, px);
+            const float lat = fastAtan2(pz, std::sqrt(px * px + py * py));
+            // Texel centres at whole numbers; one added so the conversion
+            // truncates a positive number.
+            const float u = std::clamp((lon + piF) * uScale - 0.5f, -0.5f, uLimit) + 1.0f;
+            const float v = std::clamp((piF / 2 - lat) * vScale - 0.5f, 0.0f, vLimit) + 1.0f;
+            const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+            texelX[x] = iu - 1;
+            texelY[x] = iv - 1;
+            fractionX[x] = static_cast<int>((u - static_cast<float>(iu)) * 256.0f);
+            fractionY[x] = static_cast<int>((v - static_cast<float>(iv)) * 256.0f);
+        }
+        const float inner = (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius);
+        for (int x = first; x < last; ++x) {
             const float xx = p.discX[x];
             const float r2 = xx * xx + yy * yy;
             if (r2 >= edge * edge) {
                 std::memcpy(o + 4 * x, skyColour, 4);
                 continue;
             }
-            const float z = std::sqrt(std::max(0.0f, 1.0f - r2));
-            const float s = xx * sunEast + ySun + z * sunToViewer;
-            const float px = xx * e[0] + yNorth[0] + z * t[0];
-            const float py = xx * e[1] + yNorth[1] + z * t[1];
-            const float pz = xx * e[2] + yNorth[2] + z * t[2];
-            const float lon = fastAtan2(py, px);
-            const float lat = fastAtan2(pz, std::sqrt(px * px + py * py));
-            const float u = (lon + piF) * uScale - 0.5f, v = (piF / 2 - lat) * vScale - 0.5f;
+            const float s = sine[x];
+            int tx = texelX[x];
+            if (tx < 0) tx += p.mapWidth;
+            const int ty = texelY[x], fx = fractionX[x], fy = fractionY[x];
             std::uint32_t c;
-            if (s >= table.highSine) c = day.at(u, v);
-            else if (s <= table.lowSine) c = night.at(u, v);
-            else c = blend(day.at(u, v), night.at(u, v), table.weightAt(s));
-            if (r2 > (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius)) {
+            if (s >= table.highSine) c = day.at(tx, ty, fx, fy);
+            else if (s <= table.lowSine) c = night.at(tx, ty, fx, fy);
+            else c = blend(day.at(tx, ty, fx, fy), night.at(tx, ty, fx, fy), table.weightAt(s));
+            if (r2 > inner) {
                 // The limb: the part of the pixel inside the disc.
                 const float cover = std::clamp((1.0f - std::sqrt(r2)) * radius + 0.5f, 0.0f, 1.0f);
                 c = blend(c, 0xFF000000u, static_cast<int>(cover * TwilightTable::one));
