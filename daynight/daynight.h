@@ -92,6 +92,8 @@ struct Sky {
     GeoPoint subSolar;             // where the Sun's centre is at the zenith
     GeoPoint subLunar;             // the same for the Moon (geocentric)
     double sunDeclination = 0;     // degrees
+    double sunRightAscension = 0;  // degrees, 0..360
+    double moonRightAscension = 0; // degrees, 0..360
     double moonIlluminated = 0;    // lit fraction of the disc, 0..1
     bool moonWaxing = true;
     // Position angle of the Moon's bright limb, degrees from north through

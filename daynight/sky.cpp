@@ -130,6 +130,8 @@ Sky skyAt(UniversalTime moment) {
     Sky sky;
     sky.subSolar = {sun.position.declination, subSolarLongitude};
     sky.sunDeclination = sun.position.declination;
+    sky.sunRightAscension = sun.position.rightAscension;
+    sky.moonRightAscension = moon.position.rightAscension;
     sky.subLunar = {moon.position.declination, wrapLongitude(moon.position.rightAscension - greenwichSidereal)};
     sky.moonIlluminated =
         static_cast<double>(astro::moonIllumination(moon.eclipticLongitude, sun.trueLongitudeRadians)) / 100.0;
