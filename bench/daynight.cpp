@@ -58,6 +58,29 @@ void renderPrepared(benchmark::State& state) {
 BENCHMARK(renderPrepared)->Args({0, 1920, 1080})->Args({0, 3840, 2160})->Args({1, 2160, 2160})
     ->Unit(benchmark::kMillisecond);
 
+// A globe seen from the observer, its view prepared once as a window or a
+// wallpaper of that view would (the render above samples the maps as it
+// draws, as a view from the Sun or the Moon must).
+void renderGlobeFromPreparedView(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    const Scene s = scene();
+    prepareGlobeView(prepared, s.observer.where);
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    for (auto _ : state) {
+        renderInto(frame, s, options, prepared);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
+}
+BENCHMARK(renderGlobeFromPreparedView)->Args({1, 2160, 2160})->Unit(benchmark::kMillisecond);
+
 // The floor: one frame of the same size copied.
 void copyFrame(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * state.range(2) * 4;

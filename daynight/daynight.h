@@ -195,6 +195,12 @@ struct PreparedTextures {
     std::vector<float> rowSin, rowCos, columnLongitude;
     // globe: the disc's x and y of each column and row (radius 1, y up).
     std::vector<float> discX, discY;
+    // globe, after prepareGlobeView: both maps already sampled at each
+    // pixel for the view from above `view`, which then renders several
+    // times faster; any other view samples the maps as it draws.
+    bool viewPrepared = false;
+    GeoPoint view;
+    std::vector<std::uint32_t> viewDay, viewNight;
 };
 
 struct Size {
@@ -206,6 +212,11 @@ struct Size {
 // Both textures must be non-empty, twice as wide as high (within a pixel);
 // throws std::invalid_argument otherwise or for a size out of range.
 PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size size);
+
+// For a globe always seen from the same point (the observer, a fixed
+// place): samples both maps for that view once. Calling it again for
+// another point replaces the first.
+void prepareGlobeView(PreparedTextures& prepared, GeoPoint centre);
 
 // ---- The picture ----------------------------------------------------------
 

@@ -102,31 +102,108 @@ inline float fastAtan2(float y, float x) {
 }
 
 // Bilinear sample of a map at texel (x, y) and the next ones right and
-// down, weights fx, fy of 0..256 towards them; two channels at a time in
-// one word (red and blue, green and alpha), each lane 16 bits wide.
+// down, weights fx, fy of 0..256 towards them: the two texel pairs widened
+// to 16-bit lanes and mixed as small vectors.
+typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef std::uint16_t Lanes4 __attribute__((vector_size(8)));
+typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
+
 struct Sampler {
     const std::uint32_t* texels;
     int width, height;
 
     std::uint32_t at(int x, int y, int fx, int fy) const {
-        const int xb = x + 1 == width ? 0 : x + 1;
         const std::uint32_t* r0 = texels + static_cast<std::size_t>(y) * width;
         const std::uint32_t* r1 = y + 1 < height ? r0 + width : r0;
-        const std::uint32_t c00 = r0[x], c01 = r0[xb], c10 = r1[x], c11 = r1[xb];
-        const std::uint32_t wx = static_cast<std::uint32_t>(fx), wy = static_cast<std::uint32_t>(fy);
-        const auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-            return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu;
-        };
-        const std::uint32_t rbTop = lerp(c00 & 0x00FF00FFu, c01 & 0x00FF00FFu, wx);
-        const std::uint32_t rbBottom = lerp(c10 & 0x00FF00FFu, c11 & 0x00FF00FFu, wx);
-        const std::uint32_t gaTop = lerp((c00 >> 8) & 0x00FF00FFu, (c01 >> 8) & 0x00FF00FFu, wx);
-        const std::uint32_t gaBottom = lerp((c10 >> 8) & 0x00FF00FFu, (c11 >> 8) & 0x00FF00FFu, wx);
-        return lerp(rbTop, rbBottom, wy) | (lerp(gaTop, gaBottom, wy) << 8);
+        Bytes8 top, bottom;
+        if (x + 1 < width) {
+            std::memcpy(&top, r0 + x, 8);
+            std::memcpy(&bottom, r1 + x, 8);
+        } else {   // the seam: the next texel is the row's first
+            std::memcpy(&top, r0 + x, 4);
+            std::memcpy(reinterpret_cast<char*>(&top) + 4, r0, 4);
+            std::memcpy(&bottom, r1 + x, 4);
+            std::memcpy(reinterpret_cast<char*>(&bottom) + 4, r1, 4);
+        }
+        const Lanes8 t = __builtin_convertvector(top, Lanes8), b = __builtin_convertvector(bottom, Lanes8);
+        const std::uint16_t wy = static_cast<std::uint16_t>(fy), wx = static_cast<std::uint16_t>(fx);
+        const Lanes8 m = (t * static_cast<std::uint16_t>(256 - wy) + b * wy) >> 8;
+        Lanes4 left, right;
+        std::memcpy(&left, &m, 8);
+        std::memcpy(&right, reinterpret_cast<const char*>(&m) + 8, 8);
+        const Lanes4 c = (left * static_cast<std::uint16_t>(256 - wx) + right * wx) >> 8;
+        const Bytes4 out = __builtin_convertvector(c, Bytes4);
+        std::uint32_t word;
+        std::memcpy(&word, &out, 4);
+        return word;
     }
 };
 
-void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p) {
-    const TwilightTable& table = twilightTable();
+// Where the pixels of one row of the disc fall on the maps.
+struct RowTexels {
+    std::vector<int> x, y, fx, fy;
+    explicit RowTexels(int width) : x(width), y(width), fx(width), fy(width) {}
+};
+
+// The columns [first, last) of row y that the disc, with its anti-aliased
+// ring, covers; none when first == last.
+struct Span {
+    int first = 0, last = 0;
+};
+Span discSpan(const Projection& projection, const PreparedTextures& p, int y) {
+    const float radius = static_cast<float>(projection.discRadius);
+    const float edge = 1.0f + 1.0f / radius;
+    const float yy = p.discY[y];
+    const float reach2 = edge * edge - yy * yy;
+    if (reach2 <= 0.0f) return {};
+    const float half = std::sqrt(reach2) * radius;
+    Span s;
+    s.first = std::clamp(static_cast<int>(std::floor(projection.discCentreX - half)), 0, p.width);
+    s.last = std::clamp(static_cast<int>(std::ceil(projection.discCentreX + half)), s.first, p.width);
+    return s;
+}
+
+// The map positions of a row's disc pixels, as vectors (no branches).
+void rowTexels(const View& view, const PreparedTextures& p, int y, Span span, RowTexels& out) {
+    const float e[3] = {static_cast<float>(view.east[0]), static_cast<float>(view.east[1]), static_cast<float>(view.east[2])};
+    const float n[3] = {static_cast<float>(view.north[0]), static_cast<float>(view.north[1]), static_cast<float>(view.north[2])};
+    const float t[3] = {static_cast<float>(view.toViewer[0]), static_cast<float>(view.toViewer[1]), static_cast<float>(view.toViewer[2])};
+    const float uScale = p.mapWidth / (2.0f * piF), vScale = p.mapHeight / piF;
+    const float uLimit = p.mapWidth - 0.5f, vLimit = p.mapHeight - 0.5f;
+    const float yy = p.discY[y];
+    const float yNorth[3] = {yy * n[0], yy * n[1], yy * n[2]};
+    int* const tx = out.x.data();
+    int* const ty = out.y.data();
+    int* const fx = out.fx.data();
+    int* const fy = out.fy.data();
+    const float* const discX = p.discX.data();
+    for (int x = span.first; x < span.last; ++x) {
+        const float xx = discX[x];
+        const float z = std::sqrt(1.0f - std::min(xx * xx + yy * yy, 1.0f));
+        const float px = xx * e[0] + yNorth[0] + z * t[0];
+        const float py = xx * e[1] + yNorth[1] + z * t[1];
+        const float pz = xx * e[2] + yNorth[2] + z * t[2];
+        const float lon = fastAtan2(py, px);
+        const float lat = fastAtan2(pz, std::sqrt(px * px + py * py));
+        // Texel centres at whole numbers; one added so the conversion
+        // truncates a positive number.
+        const float u = std::clamp((lon + piF) * uScale - 0.5f, -0.5f, uLimit) + 1.0f;
+        const float v = std::clamp((piF / 2 - lat) * vScale - 0.5f, 0.0f, vLimit) + 1.0f;
+        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+        const int column = iu - 1;
+        tx[x] = column < 0 ? column + p.mapWidth : column;
+        ty[x] = iv - 1;
+        fx[x] = static_cast<int>((u - static_cast<float>(iu)) * 256.0f);
+        fy[x] = static_cast<int>((v - static_cast<float>(iv)) * 256.0f);
+    }
+}
+
+// The globe row by row: the sky round the disc, the disc's pixels from
+// colour(x, y, sine of the Sun's altitude), their edge smoothed at the limb.
+template <typename BeginRow, typename Colour>
+void drawDisc(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p,
+              BeginRow beginRow, Colour colour) {
     const View view = viewFrom(projection.centre);
     double sun[3];
     unitVector(sky.subSolar, sun);
@@ -134,72 +211,29 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
     const float sunEast = static_cast<float>(dot(view.east, sun));
     const float sunNorth = static_cast<float>(dot(view.north, sun));
     const float sunToViewer = static_cast<float>(dot(view.toViewer, sun));
-    const float e[3] = {static_cast<float>(view.east[0]), static_cast<float>(view.east[1]), static_cast<float>(view.east[2])};
-    const float n[3] = {static_cast<float>(view.north[0]), static_cast<float>(view.north[1]), static_cast<float>(view.north[2])};
-    const float t[3] = {static_cast<float>(view.toViewer[0]), static_cast<float>(view.toViewer[1]), static_cast<float>(view.toViewer[2])};
-    const Sampler day{p.day.data(), p.mapWidth, p.mapHeight}, night{p.night.data(), p.mapWidth, p.mapHeight};
-    const float uScale = p.mapWidth / (2.0f * piF), vScale = p.mapHeight / piF;
     const float radius = static_cast<float>(projection.discRadius);
-    const float edge = 1.0f + 1.0f / radius;   // the limb's anti-aliased ring reaches this far
-    const float uLimit = p.mapWidth - 0.5f, vLimit = p.mapHeight - 0.5f;
-    std::vector<float> sine(image.width);
-    std::vector<int> texelX(image.width), texelY(image.width), fractionX(image.width), fractionY(image.width);
+    const float edge2 = (1.0f + 1.0f / radius) * (1.0f + 1.0f / radius);
+    const float inner2 = (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius);
 
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* o = image.row(y);
+        const Span span = discSpan(projection, p, y);
+        for (int x = 0; x < span.first; ++x) std::memcpy(o + 4 * x, skyColour, 4);
+        for (int x = span.last; x < image.width; ++x) std::memcpy(o + 4 * x, skyColour, 4);
+        if (span.first == span.last) continue;
+        beginRow(view, y, span);
         const float yy = p.discY[y];
-        const float reach2 = edge * edge - yy * yy;
-        if (reach2 <= 0.0f) {
-            fillRow(image.row(y), image.width, skyColour);
-            continue;
-        }
-        const float yNorth[3] = {yy * n[0], yy * n[1], yy * n[2]};
         const float ySun = yy * sunNorth;
-        // The columns the disc (with its anti-aliased ring) covers on this row.
-        const float half = std::sqrt(reach2) * radius;
-        const int first = std::clamp(static_cast<int>(std::floor(projection.discCentreX - half)), 0, image.width);
-        const int last = std::clamp(static_cast<int>(std::ceil(projection.discCentreX + half)), first, image.width);
-        for (int x = 0; x < first; ++x) std::memcpy(o + 4 * x, skyColour, 4);
-        for (int x = last; x < image.width; ++x) std::memcpy(o + 4 * x, skyColour, 4);
-        // First the geometry of the row's pixels, as vectors: the sine of
-        // the Sun's altitude and the map position; then the maps.
-        for (int x = first; x < last; ++x) {
-            const float xx = p.discX[x];
-            const float r2 = std::min(xx * xx + yy * yy, 1.0f);
-            const float z = std::sqrt(1.0f - r2);
-            sine[x] = xx * sunEast + ySun + z * sunToViewer;
-            const float px = xx * e[0] + yNorth[0] + z * t[0];
-            const float py = xx * e[1] + yNorth[1] + z * t[1];
-            const float pz = xx * e[2] + yNorth[2] + z * t[2];
-            const float lon = fastAtan2(py, px);
-            const float lat = fastAtan2(pz, std::sqrt(px * px + py * py));
-            // Texel centres at whole numbers; one added so the conversion
-            // truncates a positive number.
-            const float u = std::clamp((lon + piF) * uScale - 0.5f, -0.5f, uLimit) + 1.0f;
-            const float v = std::clamp((piF / 2 - lat) * vScale - 0.5f, 0.0f, vLimit) + 1.0f;
-            const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-            texelX[x] = iu - 1;
-            texelY[x] = iv - 1;
-            fractionX[x] = static_cast<int>((u - static_cast<float>(iu)) * 256.0f);
-            fractionY[x] = static_cast<int>((v - static_cast<float>(iv)) * 256.0f);
-        }
-        const float inner = (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius);
-        for (int x = first; x < last; ++x) {
+        for (int x = span.first; x < span.last; ++x) {
             const float xx = p.discX[x];
             const float r2 = xx * xx + yy * yy;
-            if (r2 >= edge * edge) {
+            if (r2 >= edge2) {
                 std::memcpy(o + 4 * x, skyColour, 4);
                 continue;
             }
-            const float s = sine[x];
-            int tx = texelX[x];
-            if (tx < 0) tx += p.mapWidth;
-            const int ty = texelY[x], fx = fractionX[x], fy = fractionY[x];
-            std::uint32_t c;
-            if (s >= table.highSine) c = day.at(tx, ty, fx, fy);
-            else if (s <= table.lowSine) c = night.at(tx, ty, fx, fy);
-            else c = blend(day.at(tx, ty, fx, fy), night.at(tx, ty, fx, fy), table.weightAt(s));
-            if (r2 > inner) {
+            const float z = std::sqrt(std::max(0.0f, 1.0f - r2));
+            std::uint32_t c = colour(x, y, xx * sunEast + ySun + z * sunToViewer);
+            if (r2 > inner2) {
                 // The limb: the part of the pixel inside the disc.
                 const float cover = std::clamp((1.0f - std::sqrt(r2)) * radius + 0.5f, 0.0f, 1.0f);
                 c = blend(c, 0xFF000000u, static_cast<int>(cover * TwilightTable::one));
@@ -207,6 +241,39 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
             std::memcpy(o + 4 * x, &c, 4);
         }
     }
+}
+
+inline std::uint32_t dayOrNight(float sine, std::uint32_t day, std::uint32_t night, const TwilightTable& table) {
+    if (sine >= table.highSine) return day;
+    if (sine <= table.lowSine) return night;
+    return blend(day, night, table.weightAt(sine));
+}
+
+void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p) {
+    const TwilightTable& table = twilightTable();
+    if (p.viewPrepared && p.view.latitude == projection.centre.latitude &&
+        p.view.longitude == projection.centre.longitude) {
+        // The maps already sampled for this view: only the Sun moves.
+        const std::uint32_t* day = p.viewDay.data();
+        const std::uint32_t* night = p.viewNight.data();
+        const int width = p.width;
+        drawDisc(image, projection, sky, p, [](const View&, int, Span) {},
+                 [&](int x, int y, float sine) {
+                     const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                     return dayOrNight(sine, day[i], night[i], table);
+                 });
+        return;
+    }
+    const Sampler day{p.day.data(), p.mapWidth, p.mapHeight}, night{p.night.data(), p.mapWidth, p.mapHeight};
+    RowTexels texels(image.width);
+    drawDisc(image, projection, sky, p,
+             [&](const View& view, int y, Span span) { rowTexels(view, p, y, span, texels); },
+             [&](int x, int, float sine) {
+                 const int tx = texels.x[x], ty = texels.y[x], fx = texels.fx[x], fy = texels.fy[x];
+                 if (sine >= table.highSine) return day.at(tx, ty, fx, fy);
+                 if (sine <= table.lowSine) return night.at(tx, ty, fx, fy);
+                 return blend(day.at(tx, ty, fx, fy), night.at(tx, ty, fx, fy), table.weightAt(sine));
+             });
 }
 
 void drawFigures(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures&) {
@@ -241,6 +308,35 @@ void renderInto(Frame& frame, const Scene& scene, const Options& options, const 
     if (!options.labels) return;
     drawFigures(frame.image, frame.projection, frame.sky, prepared);
     if (options.painter) options.painter->paint(frame.image, frame.projection, frame.sky, scene);
+}
+
+void prepareGlobeView(PreparedTextures& prepared, GeoPoint centre) {
+    if (prepared.kind != Projection::Kind::globe) throw std::invalid_argument("a view is prepared for a globe only");
+    Options options;
+    options.projection = Projection::Kind::globe;
+    options.width = prepared.width;
+    options.height = prepared.height;
+    options.lookFrom = Options::LookFrom::point;
+    options.lookFromPoint = centre;
+    const Projection projection = projectionFor(options, Sky{}, Observer{});
+    const std::size_t pixels = static_cast<std::size_t>(prepared.width) * prepared.height;
+    prepared.viewDay.assign(pixels, 0xFF000000u);
+    prepared.viewNight.assign(pixels, 0xFF000000u);
+    const Sampler day{prepared.day.data(), prepared.mapWidth, prepared.mapHeight};
+    const Sampler night{prepared.night.data(), prepared.mapWidth, prepared.mapHeight};
+    const View view = viewFrom(projection.centre);
+    RowTexels texels(prepared.width);
+    for (int y = 0; y < prepared.height; ++y) {
+        const Span span = discSpan(projection, prepared, y);
+        rowTexels(view, prepared, y, span, texels);
+        for (int x = span.first; x < span.last; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * prepared.width + x;
+            prepared.viewDay[i] = day.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
+            prepared.viewNight[i] = night.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
+        }
+    }
+    prepared.view = projection.centre;
+    prepared.viewPrepared = true;
 }
 
 Frame render(const Scene& scene, const Options& options, const PreparedTextures& prepared) {
