@@ -10,6 +10,7 @@
 
 #include "daynight/daynight.h"
 #include "daynight/texture_file.h"
+#include "daynight/threads.h"
 
 namespace {
 
@@ -80,6 +81,29 @@ void renderGlobeFromPreparedView(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
 }
 BENCHMARK(renderGlobeFromPreparedView)->Args({1, 2160, 2160})->Unit(benchmark::kMillisecond);
+
+// The same renders with the rows in bands on range(3) threads: wall time.
+void renderPreparedOnThreads(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    const PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    const ThreadBands threads(static_cast<int>(state.range(3)));
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    options.bands = &threads;
+    const Scene s = scene();
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    for (auto _ : state) {
+        renderInto(frame, s, options, prepared);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
+}
+BENCHMARK(renderPreparedOnThreads)->Args({0, 1920, 1080, 4})->Args({0, 3840, 2160, 4})->Args({1, 2160, 2160, 4})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: one frame of the same size copied.
 void copyFrame(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +147,16 @@ struct Projection {
 
 class LabelPainter;
 
+// Runs body(0) ... body(count - 1), possibly at the same time, and returns
+// when all have. The library itself starts no thread (see threads.h for one
+// that does).
+class BandRunner {
+public:
+    virtual ~BandRunner() = default;
+    virtual int bands() const = 0;
+    virtual void run(int count, const std::function<void(int band)>& body) const = 0;
+};
+
 struct Options {
     Projection::Kind projection = Projection::Kind::flat;
     int width = 1920;     // 320..7680
@@ -164,6 +175,10 @@ struct Options {
     // Off: the Earth and the twilight only, no figures, no painter.
     bool labels = true;
     const LabelPainter* painter = nullptr;   // the text and markers; may be none
+
+    // The Earth's rows in bands on the caller's threads; none: all on the
+    // calling thread. The picture is the same either way.
+    const BandRunner* bands = nullptr;
 };
 
 // The second layer. paint() is called once per render, after the Earth and

@@ -41,7 +41,9 @@ void fillRow(std::uint8_t* row, int width, const std::uint8_t colour[4]) {
     for (int x = 0; x < width; ++x) std::memcpy(row + 4 * x, colour, 4);
 }
 
-void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p) {
+// Rows [rowBegin, rowEnd) of the picture.
+void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p,
+                int rowBegin, int rowEnd) {
     const int width = p.width;
     const TwilightTable& table = twilightTable();
     const double declination = sky.subSolar.latitude * radiansPerDegree;
@@ -59,7 +61,7 @@ void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, 
         hourCos[x] = static_cast<float>(std::cos(p.columnLongitude[k] - 3.141592653589793 - sunLongitude));
     }
 
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
         std::uint8_t* out = image.row(y);
         const int j = y - projection.mapTop;
         if (j < 0 || j >= p.mapHeight) {
@@ -203,7 +205,7 @@ void rowTexels(const View& view, const PreparedTextures& p, int y, Span span, Ro
 // colour(x, y, sine of the Sun's altitude), their edge smoothed at the limb.
 template <typename BeginRow, typename Colour>
 void drawDisc(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p,
-              BeginRow beginRow, Colour colour) {
+              int rowBegin, int rowEnd, BeginRow beginRow, Colour colour) {
     const View view = viewFrom(projection.centre);
     double sun[3];
     unitVector(sky.subSolar, sun);
@@ -215,7 +217,7 @@ void drawDisc(RgbaImage& image, const Projection& projection, const Sky& sky, co
     const float edge2 = (1.0f + 1.0f / radius) * (1.0f + 1.0f / radius);
     const float inner2 = (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius);
 
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
         std::uint8_t* o = image.row(y);
         const Span span = discSpan(projection, p, y);
         for (int x = 0; x < span.first; ++x) std::memcpy(o + 4 * x, skyColour, 4);
@@ -249,7 +251,8 @@ inline std::uint32_t dayOrNight(float sine, std::uint32_t day, std::uint32_t nig
     return blend(day, night, table.weightAt(sine));
 }
 
-void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p) {
+void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky, const PreparedTextures& p,
+                 int rowBegin, int rowEnd) {
     const TwilightTable& table = twilightTable();
     if (p.viewPrepared && p.view.latitude == projection.centre.latitude &&
         p.view.longitude == projection.centre.longitude) {
@@ -257,7 +260,7 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
         const std::uint32_t* day = p.viewDay.data();
         const std::uint32_t* night = p.viewNight.data();
         const int width = p.width;
-        drawDisc(image, projection, sky, p, [](const View&, int, Span) {},
+        drawDisc(image, projection, sky, p, rowBegin, rowEnd, [](const View&, int, Span) {},
                  [&](int x, int y, float sine) {
                      const std::size_t i = static_cast<std::size_t>(y) * width + x;
                      return dayOrNight(sine, day[i], night[i], table);
@@ -266,7 +269,7 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
     }
     const Sampler day{p.day.data(), p.mapWidth, p.mapHeight}, night{p.night.data(), p.mapWidth, p.mapHeight};
     RowTexels texels(image.width);
-    drawDisc(image, projection, sky, p,
+    drawDisc(image, projection, sky, p, rowBegin, rowEnd,
              [&](const View& view, int y, Span span) { rowTexels(view, p, y, span, texels); },
              [&](int x, int, float sine) {
                  const int tx = texels.x[x], ty = texels.y[x], fx = texels.fx[x], fy = texels.fy[x];
@@ -303,8 +306,23 @@ void renderInto(Frame& frame, const Scene& scene, const Options& options, const 
     frame.projection = projectionFor(options, frame.sky, scene.observer);
     if (frame.image.width != options.width || frame.image.height != options.height)
         frame.image = RgbaImage(options.width, options.height);
-    if (options.projection == Projection::Kind::flat) renderFlat(frame.image, frame.projection, frame.sky, prepared);
-    else renderGlobe(frame.image, frame.projection, frame.sky, prepared);
+    const auto rows = [&](int begin, int end) {
+        if (options.projection == Projection::Kind::flat)
+            renderFlat(frame.image, frame.projection, frame.sky, prepared, begin, end);
+        else
+            renderGlobe(frame.image, frame.projection, frame.sky, prepared, begin, end);
+    };
+    if (options.bands) {
+        // Bands of rows, each written by one call only.
+        const int count = std::max(1, options.bands->bands());
+        const int height = frame.image.height;
+        options.bands->run(count, [&](int band) {
+            rows(static_cast<int>(static_cast<long long>(height) * band / count),
+                 static_cast<int>(static_cast<long long>(height) * (band + 1) / count));
+        });
+    } else {
+        rows(0, frame.image.height);
+    }
     if (!options.labels) return;
     drawFigures(frame.image, frame.projection, frame.sky, prepared);
     if (options.painter) options.painter->paint(frame.image, frame.projection, frame.sky, scene);

@@ -6,6 +6,7 @@
 
 #include "daynight/layout.h"
 #include "daynight/texture_file.h"
+#include "daynight/threads.h"
 #include "daynight/twilight.h"
 #include "fixtures.h"
 
@@ -161,6 +162,49 @@ TEST(Projections, EveryPixelShowsThePlaceItsProjectionNames) {
                 ++checked;
             }
         EXPECT_GT(checked, 500) << c.width << "x" << c.height;
+    }
+}
+
+// A view sampled once gives the same picture as sampling while drawing;
+// another view on the same prepared maps is not taken from it.
+TEST(Projections, APreparedGlobeViewDrawsTheSamePicture) {
+    const PreparedTextures plain = prepareTextures(realDay(), realNight(), {Projection::Kind::globe, 640, 480});
+    PreparedTextures withView = plain;
+    prepareGlobeView(withView, {41.5, -81.7});
+    Scene scene;
+    scene.moment = universalTimeOf({2026, 6, 21, 22, 0, 0});
+    scene.observer.where = {41.5, -81.7};
+    Options o;
+    o.projection = Projection::Kind::globe;
+    o.width = 640;
+    o.height = 480;
+    for (Options::LookFrom from : {Options::LookFrom::observer, Options::LookFrom::sun}) {
+        o.lookFrom = from;
+        const Frame a = render(scene, o, plain), b = render(scene, o, withView);
+        EXPECT_EQ(a.image.pixels, b.image.pixels) << static_cast<int>(from);
+    }
+    PreparedTextures flat = prepareTextures(realDay(), realNight(), {Projection::Kind::flat, 640, 480});
+    EXPECT_THROW(prepareGlobeView(flat, {0, 0}), std::invalid_argument);
+}
+
+// Rows in bands on threads give the very same picture.
+TEST(Projections, BandsOnThreadsDrawTheSamePicture) {
+    Scene scene;
+    scene.moment = universalTimeOf({2026, 9, 23, 0, 5, 0});
+    scene.observer.where = {-33.9, 151.2};
+    for (Projection::Kind kind : {Projection::Kind::flat, Projection::Kind::globe}) {
+        const PreparedTextures p = prepareTextures(realDay(), realNight(), {kind, 700, 501});
+        Options o;
+        o.projection = kind;
+        o.width = 700;
+        o.height = 501;
+        const Frame alone = render(scene, o, p);
+        for (int threads : {1, 3, 8}) {
+            const ThreadBands bands(threads);
+            o.bands = &bands;
+            EXPECT_EQ(render(scene, o, p).image.pixels, alone.image.pixels) << threads;
+        }
+        o.bands = nullptr;
     }
 }
 
