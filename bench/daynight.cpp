@@ -131,6 +131,19 @@ void prepareForSize(benchmark::State& state) {
 BENCHMARK(prepareForSize)->Args({0, 1920, 1080})->Args({0, 3840, 2160})->Args({1, 2160, 2160})
     ->Unit(benchmark::kMillisecond);
 
+void prepareForSizeOnThreads(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    const ThreadBands threads(static_cast<int>(state.range(3)));
+    dayMap();
+    nightMap();
+    for (auto _ : state) {
+        PreparedTextures p = prepareTextures(dayMap(), nightMap(), size, &threads);
+        benchmark::DoNotOptimize(p.day.data());
+    }
+}
+BENCHMARK(prepareForSizeOnThreads)->Args({0, 1920, 1080, 4})->Args({0, 3840, 2160, 4})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Decoding one map at full size, and scaled by the decoder for a picture
 // 1920 wide.
 void readMap(benchmark::State& state) {

@@ -225,8 +225,10 @@ struct Size {
 };
 
 // Both textures must be non-empty, twice as wide as high (within a pixel);
-// throws std::invalid_argument otherwise or for a size out of range.
-PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size size);
+// throws std::invalid_argument otherwise or for a size out of range. With
+// bands, the rows are resampled in bands on the caller's threads.
+PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size size,
+                                 const BandRunner* bands = nullptr);
 
 // For a globe always seen from the same point (the observer, a fixed
 // place): samples both maps for that view once. Calling it again for

@@ -43,16 +43,19 @@ Taps tapsFor(int source, int output, bool wrap) {
     return t;
 }
 
-std::uint32_t packed(float r, float g, float b) {
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
-    const std::uint8_t bytes[4] = {byte(r), byte(g), byte(b), 255};
+// Weighted sums are never negative; rounding by adding a half.
+inline std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f)); }
+
+inline std::uint32_t packed(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const std::uint8_t bytes[4] = {r, g, b, 255};
     std::uint32_t word;
     std::memcpy(&word, bytes, 4);
     return word;
 }
 
-// The texture resampled to width x height, as RGBA words.
-std::vector<std::uint32_t> resample(const Texture& source, int width, int height) {
+// The texture resampled to width x height, as RGBA words: each output row
+// first down the source columns (contiguous, so as vectors), then across.
+std::vector<std::uint32_t> resample(const Texture& source, int width, int height, const BandRunner* bands) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
     if (width == source.width && height == source.height) {
         for (std::size_t i = 0; i < out.size(); ++i)
@@ -61,52 +64,43 @@ std::vector<std::uint32_t> resample(const Texture& source, int width, int height
     }
     const Taps across = tapsFor(source.width, width, true);
     const Taps down = tapsFor(source.height, height, false);
+    const std::size_t sourceRow = static_cast<std::size_t>(source.width) * 3;
 
-    // Source rows resampled across, kept while later output rows need them.
-    struct CachedRow {
-        int sourceRow = -1;
-        std::vector<float> rgb;
-    };
-    std::vector<CachedRow> cache(static_cast<std::size_t>(down.perOutput) + 1);
-    std::size_t next = 0;
-    const auto acrossRow = [&](int sourceRow) -> const std::vector<float>& {
-        for (const CachedRow& c : cache)
-            if (c.sourceRow == sourceRow) return c.rgb;
-        CachedRow& c = cache[next];
-        next = (next + 1) % cache.size();
-        c.sourceRow = sourceRow;
-        c.rgb.assign(static_cast<std::size_t>(width) * 3, 0.0f);
-        const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(sourceRow) * source.width * 3;
-        for (int x = 0; x < width; ++x) {
-            float r = 0, g = 0, b = 0;
-            for (int k = 0; k < across.perOutput; ++k) {
-                const std::size_t at = static_cast<std::size_t>(x) * across.perOutput + k;
-                const float w = across.weight[at];
-                const std::uint8_t* p = in + static_cast<std::size_t>(across.index[at]) * 3;
-                r += w * p[0];
-                g += w * p[1];
-                b += w * p[2];
+    const auto rows = [&](int begin, int end) {
+        std::vector<float> column(sourceRow);
+        for (int y = begin; y < end; ++y) {
+            std::fill(column.begin(), column.end(), 0.0f);
+            for (int k = 0; k < down.perOutput; ++k) {
+                const std::size_t at = static_cast<std::size_t>(y) * down.perOutput + k;
+                const float w = down.weight[at];
+                if (w == 0.0f) continue;
+                const std::uint8_t* in = source.rgb.data() + static_cast<std::size_t>(down.index[at]) * sourceRow;
+                for (std::size_t i = 0; i < sourceRow; ++i) column[i] += w * static_cast<float>(in[i]);
             }
-            c.rgb[3 * x] = r;
-            c.rgb[3 * x + 1] = g;
-            c.rgb[3 * x + 2] = b;
+            std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                float r = 0, g = 0, b = 0;
+                for (int k = 0; k < across.perOutput; ++k) {
+                    const std::size_t at = static_cast<std::size_t>(x) * across.perOutput + k;
+                    const float w = across.weight[at];
+                    const float* p = column.data() + static_cast<std::size_t>(across.index[at]) * 3;
+                    r += w * p[0];
+                    g += w * p[1];
+                    b += w * p[2];
+                }
+                o[x] = packed(toByte(r), toByte(g), toByte(b));
+            }
         }
-        return c.rgb;
     };
-
-    std::vector<float> sum(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int k = 0; k < down.perOutput; ++k) {
-            const std::size_t at = static_cast<std::size_t>(y) * down.perOutput + k;
-            const float w = down.weight[at];
-            if (w == 0.0f) continue;
-            const std::vector<float>& row = acrossRow(down.index[at]);
-            for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += w * row[i];
-        }
-        std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) o[x] = packed(sum[3 * x], sum[3 * x + 1], sum[3 * x + 2]);
+    if (!bands) {
+        rows(0, height);
+        return out;
     }
+    const int count = std::max(1, bands->bands());
+    bands->run(count, [&](int band) {
+        rows(static_cast<int>(static_cast<long long>(height) * band / count),
+             static_cast<int>(static_cast<long long>(height) * (band + 1) / count));
+    });
     return out;
 }
 
@@ -120,7 +114,7 @@ void checkTexture(const Texture& t, const char* which) {
 
 }  // namespace
 
-PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size size) {
+PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size size, const BandRunner* bands) {
     checkSize(size.kind, size.width, size.height);
     checkTexture(day, "day");
     checkTexture(night, "night");
@@ -131,8 +125,8 @@ PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size 
     if (size.kind == Projection::Kind::flat) {
         p.mapWidth = size.width;
         p.mapHeight = flatMapHeight(size.width);
-        p.day = resample(day, p.mapWidth, p.mapHeight);
-        p.night = resample(night, p.mapWidth, p.mapHeight);
+        p.day = resample(day, p.mapWidth, p.mapHeight, bands);
+        p.night = resample(night, p.mapWidth, p.mapHeight, bands);
         p.rowSin.resize(p.mapHeight);
         p.rowCos.resize(p.mapHeight);
         for (int j = 0; j < p.mapHeight; ++j) {
@@ -148,8 +142,8 @@ PreparedTextures prepareTextures(const Texture& day, const Texture& night, Size 
         const int width = std::min(day.width, globeMapWidth(size.width, size.height));
         p.mapWidth = width;
         p.mapHeight = width / 2;
-        p.day = resample(day, p.mapWidth, p.mapHeight);
-        p.night = resample(night, p.mapWidth, p.mapHeight);
+        p.day = resample(day, p.mapWidth, p.mapHeight, bands);
+        p.night = resample(night, p.mapWidth, p.mapHeight, bands);
         p.discX.resize(size.width);
         p.discY.resize(size.height);
         for (int i = 0; i < size.width; ++i) p.discX[i] = static_cast<float>((i + 0.5 - disc.centreX) / disc.radius);
