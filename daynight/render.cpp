@@ -301,6 +301,10 @@ void renderInto(Frame& frame, const Scene& scene, const Options& options, const 
     checkSize(options.projection, options.width, options.height);
     if (prepared.kind != options.projection || prepared.width != options.width || prepared.height != options.height)
         throw std::invalid_argument("the textures were prepared for another size or projection");
+    if (!std::isfinite(scene.moment.julianDate) || !std::isfinite(scene.observer.where.latitude) ||
+        !std::isfinite(scene.observer.where.longitude) || !std::isfinite(options.centreLongitude) ||
+        !std::isfinite(options.lookFromPoint.latitude) || !std::isfinite(options.lookFromPoint.longitude))
+        throw std::invalid_argument("a moment or a place that is not a number");
     if (!littleEndian()) throw std::logic_error("the picture's pixel words assume a little-endian machine");
     frame.sky = skyAt(scene.moment);
     frame.projection = projectionFor(options, frame.sky, scene.observer);

@@ -40,26 +40,22 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
-
-Texture readTexture(const std::string& path, int atLeastWidth) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw TextureError(path + ": " + std::strerror(errno));
-
-    Texture texture;
+// The library's calls with the jump its errors take. The texture is the
+// caller's, so nothing the jump could leave in an indeterminate state lives
+// in this frame; false with the library's message on any error.
+bool decode(std::FILE* file, int atLeastWidth, Texture& texture, char (&message)[JMSG_LENGTH_MAX]) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.emit_message = onWarning;
-    // Nothing with a destructor is made between here and the decoder's end:
-    // a longjmp may come back from any of the library's calls.
     if (setjmp(errors.jump)) {
+        std::memcpy(message, errors.message, sizeof message);
         jpeg_destroy_decompress(&info);
-        throw TextureError(path + ": not a readable JPEG map (" + errors.message + ")");
+        return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     info.scale_num = 1;
@@ -77,6 +73,18 @@ Texture readTexture(const std::string& path, int atLeastWidth) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+Texture readTexture(const std::string& path, int atLeastWidth) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw TextureError(path + ": " + std::strerror(errno));
+    Texture texture;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!decode(file.get(), atLeastWidth, texture, message))
+        throw TextureError(path + ": not a readable JPEG map (" + message + ")");
     if (std::abs(texture.width - 2 * texture.height) > 1)
         throw TextureError(path + ": " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
                            " is not a world map (it must be twice as wide as high)");

@@ -2,6 +2,7 @@
 // size, and every way a map file can be unusable.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,15 @@ TEST(PreparedTextures, RefuseBadMapsAndSizes) {
     options.height = 320;
     options.projection = Projection::Kind::globe;
     EXPECT_THROW(render(Scene{}, options, prepared), std::invalid_argument);
+
+    // A moment or place that is not a number is refused, not drawn.
+    options.projection = Projection::Kind::flat;
+    Scene unknown;
+    unknown.moment.julianDate = std::nan("");
+    EXPECT_THROW(render(unknown, options, prepared), std::invalid_argument);
+    unknown = Scene{};
+    unknown.observer.where.longitude = INFINITY;
+    EXPECT_THROW(render(unknown, options, prepared), std::invalid_argument);
 }
 
 }  // namespace
