@@ -24,7 +24,8 @@ Taps tapsFor(int source, int output, bool wrap) {
     const double ratio = static_cast<double>(source) / output;
     const double halfWidth = std::max(1.0, ratio);
     Taps t;
-    t.perOutput = static_cast<int>(std::ceil(2.0 * halfWidth)) + 1;
+    // Source pixels strictly inside (centre - halfWidth, centre + halfWidth).
+    t.perOutput = static_cast<int>(std::ceil(2.0 * halfWidth));
     t.index.assign(static_cast<std::size_t>(output) * t.perOutput, 0);
     t.weight.assign(t.index.size(), 0.0f);
     for (int i = 0; i < output; ++i) {
