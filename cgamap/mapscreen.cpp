@@ -8,6 +8,7 @@
 #include "cgamap/maplayers.h"
 #include "cgamap/panel.h"
 #include "cgamap/terminator.h"
+#include "screens/daylight.h"
 
 namespace tellura::cgamap {
 
@@ -125,8 +126,10 @@ void MapScreen::waitForNextSecond() {
 void MapScreen::check() {
     const int seconds = clockSeconds();
     if (seconds != 1) return;
-    if (session_.shown.minute == 0)
+    if (session_.shown.minute == 0) {
+        followComputerDaylight(session_);
         hourlyRebuild();
+    }
     else if (session_.shown.minute % 5 == 0)
         fiveMinuteShift();
 }

@@ -8,6 +8,7 @@
 #include "cgamap/zonefinder.h"
 #include "cgamap/zonemap.h"
 #include "core/stop.h"
+#include "screens/daylight.h"
 #include "screens/flow.h"
 
 namespace tellura {
@@ -27,7 +28,9 @@ void quitSequence(Session& session) {
 Program runTlc35(Pc& pc) {
     cgamap::Tlc35 app(pc);
     Session& session = app.session;
+    ClockZoneRelease release{pc.clock};
     loadPresentSettings(Edition::CGA, session.settings, session.places);
+    setClockToSettings(session);
     app.engine.evaluateSunAndMoon(session.settings, session.shown);
 
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };

@@ -36,4 +36,10 @@ MomentFault readMoment(std::string_view text, Moment& m) {
     return MomentFault::None;
 }
 
+MomentFault readClockMoment(std::string_view text, Moment& m, bool& universal) {
+    universal = !text.empty() && (text.back() == 'Z' || text.back() == 'z');
+    if (universal) text.remove_suffix(1);
+    return readMoment(text, m);
+}
+
 }  // namespace tellura

@@ -16,6 +16,10 @@ enum class MomentFault { None, Form, Year, Month, Day, Time };
 
 MomentFault readMoment(std::string_view text, Moment& out);
 
+// A clock value of the command line and the runner: a moment followed by Z
+// is universal time (`universal` set); without it, the PC's clock reading.
+MomentFault readClockMoment(std::string_view text, Moment& out, bool& universal);
+
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);   // month 1..12
 

@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/settings.h"
 
 namespace tellura {
 
@@ -195,11 +198,19 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// The computer's local clock.
+// The PC's clock. It runs on the computer's universal time and reads as if
+// it had been set to the local time of the zone in the program's settings,
+// as the user of the PC once set it.
 struct ClockReading {
     std::string date;   // "MM-DD-YYYY"
     std::string time;   // "HH:MM:SS"
     double seconds = 0; // seconds since local midnight, with fraction
+};
+
+// The computer's own time zone at the clock's present instant.
+struct ComputerZone {
+    float standardZone = 0;   // hours west of Greenwich, 0 <= z < 24 (zone 12 for +12)
+    bool daylight = false;    // its daylight saving time is in force
 };
 
 class SystemClock {
@@ -208,6 +219,26 @@ public:
     virtual ClockReading now() = 0;
     // Monotonic seconds, for measuring elapsed time.
     virtual double elapsed() = 0;
+    // From now on the reading is the local time of this record's zone and
+    // daylight flag, followed as they change; nullptr: the computer's own
+    // local time. The record must stay alive until it is replaced.
+    virtual void setToZoneOf(const PresentSettings* /*settings*/) {}
+    // The computer's zone, when the clock knows it and the settings can
+    // hold it (standard offsets from 12 hours west to 12 east).
+    virtual std::optional<ComputerZone> computerZone() { return std::nullopt; }
+};
+
+// Sets the clock back to the computer's own zone when a program's run
+// ends, before its settings record goes.
+class ClockZoneRelease {
+public:
+    explicit ClockZoneRelease(SystemClock& clock) : clock_(clock) {}
+    ClockZoneRelease(const ClockZoneRelease&) = delete;
+    ClockZoneRelease& operator=(const ClockZoneRelease&) = delete;
+    ~ClockZoneRelease() { clock_.setToZoneOf(nullptr); }
+
+private:
+    SystemClock& clock_;
 };
 
 // ---------------------------------------------------------------------------

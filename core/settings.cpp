@@ -392,6 +392,14 @@ void parsePlaces(Edition edition, std::string text, HighlightedLocations& places
 
 }  // namespace
 
+double localHoursAheadOfUniversal(const PresentSettings& s) {
+    // The same signed zone as the engine's zone offset.
+    float west = s.timeZone;
+    if (s.timeZone > 12.0f) west = s.timeZone - 24.0f;
+    if (s.timeZone == 12.0f) west = s.longitude >= 0.0f ? 12.0f : -12.0f;
+    return static_cast<double>(s.daylightSaving) - static_cast<double>(west);
+}
+
 std::string stdDstLabel(const PresentSettings& settings) {
     return settings.daylightSaving == 1 ? "DAYLIGHT SAVINGS" : "STANDARD";
 }

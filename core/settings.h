@@ -50,6 +50,11 @@ struct ShownDateTime {
     std::int16_t month = 1, day = 1, year = 2000, hour = 0, minute = 0;
 };
 
+// Hours the settings' local clock runs ahead of universal time: the
+// daylight flag less the signed zone (zones 13..23 lie east, zone 12 on the
+// side of the longitude), so that local = universal - zone + daylight.
+double localHoursAheadOfUniversal(const PresentSettings& settings);
+
 // "DAYLIGHT SAVINGS" when daylightSaving is exactly 1, else "STANDARD".
 std::string stdDstLabel(const PresentSettings& settings);
 

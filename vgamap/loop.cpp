@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "screens/daylight.h"
 #include "screens/text.h"
 #include "vgamap/mapbuild.h"
 #include "vgamap/mapinstall.h"
@@ -45,6 +46,7 @@ Next refresh(Tlv35& app) {
     if (work == TimedWork::None || secondOfDay == app.map.lastTimedSecond) return Next::Poll;
     app.map.lastTimedSecond = secondOfDay;
     if (work == TimedWork::Build) {
+        followComputerDaylight(app.session);
         app.pc.vga.clear();
         return Next::Build;
     }

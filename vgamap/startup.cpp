@@ -7,6 +7,7 @@
 #include "vgamap/tlv35.h"
 #include "core/datafile.h"
 #include "core/stop.h"
+#include "screens/daylight.h"
 #include "screens/flow.h"
 #include "vgamap/loop.h"
 #include "vgamap/mapinstall.h"
@@ -69,6 +70,7 @@ void startUp(Tlv35& app) {
     app.pc.console.clear();
     installHooks(app);
     loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
+    setClockToSettings(app.session);
     requireInstallation();
     app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
     detectMouse(app);
@@ -138,6 +140,7 @@ void quitTlv35AfterCompanion() {
 
 Program runTlv35(Pc& pc) {
     vgamap::Tlv35 app(pc);
+    ClockZoneRelease release{pc.clock};
     vgamap::startUp(app);
     try {
         return vgamap::dispatch(app);
@@ -149,6 +152,7 @@ Program runTlv35(Pc& pc) {
 
 void runTlv35LiveMap(Pc& pc, int map) {
     vgamap::Tlv35 app(pc);
+    ClockZoneRelease release{pc.clock};
     vgamap::startUp(app);
     PresentSettings& settings = app.settings();
     if (map >= 1 && map <= 3 && map != settings.mapNumber) {

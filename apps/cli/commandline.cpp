@@ -120,9 +120,9 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
         } else if (option == "--at" && snapshotOption) {
             if (!once(sawAt) || !takeValue("a time YYYY-MM-DDTHH:MM:SS")) return false;
             Moment m;
-            if (readMoment(value, m) != MomentFault::None) {
-                error = "--at needs a real date and time YYYY-MM-DDTHH:MM:SS in the years 0000 to 3000, not " +
-                        shown(value);
+            if (readClockMoment(value, m, out.atUniversal) != MomentFault::None) {
+                error = "--at needs a real date and time YYYY-MM-DDTHH:MM:SS (Z after it for universal time) "
+                        "in the years 0000 to 3000, not " + shown(value);
                 return false;
             }
             out.at = m;
@@ -170,7 +170,7 @@ std::string usageText(Program program) {
     }
     text += "\nusage: " + name + " [--dir DIR]\n";
     if (takesSnapshot(program)) {
-        text += "       " + name + " [--dir DIR] --snapshot FILE.png [--at YYYY-MM-DDTHH:MM:SS] [--scale N]" +
+        text += "       " + name + " [--dir DIR] --snapshot FILE.png [--at YYYY-MM-DDTHH:MM:SS[Z]] [--scale N]" +
                 (program == Program::TLV35 ? " [--map 1|2|3]" : "") + "\n";
     }
     text += "       " + name + " --help | --version\n\n";
@@ -184,9 +184,10 @@ std::string usageText(Program program) {
             "  --snapshot FILE.png\n"
             "                   write the live map as a PNG picture and exit, without a\n"
             "                   window; nothing is saved\n"
-            "  --at YYYY-MM-DDTHH:MM:SS\n"
-            "                   the computer's clock for the snapshot (default: now); the\n"
-            "                   settings' clock offset applies on top, as in the window\n"
+            "  --at YYYY-MM-DDTHH:MM:SS[Z]\n"
+            "                   the moment of the snapshot (default: now): what the clock\n"
+            "                   reads in the settings' zone, or universal time with the Z;\n"
+            "                   the settings' clock offset applies on top, as in the window\n"
             "  --scale N        each pixel N x N in the picture, 1 to 8 (default 1)\n";
         if (program == Program::TLV35)
             text += "  --map 1|2|3      elevation, natural or national map (default: the settings')\n";

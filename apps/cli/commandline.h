@@ -18,7 +18,8 @@ struct CommandLine {
     enum Action { Run, Snapshot, Help, Version } action = Run;
     std::string dir;              // empty: the per-user directory
     std::string snapshot;         // FILE.png, as given
-    std::optional<Moment> at;     // the computer's clock for the snapshot
+    std::optional<Moment> at;     // the PC's clock for the snapshot
+    bool atUniversal = false;     // `at` is universal time (a trailing Z)
     int scale = 1;                // 1..8
     int map = 0;                  // TLV35: 1..3, 0 the settings' own
 };

@@ -60,7 +60,8 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         machine.mouse.setPresent(false);
         if (line.at) {
             const Moment& t = *line.at;
-            machine.clock.setFixed(t.year, t.month, t.day, t.hour, t.minute, t.second);
+            if (line.atUniversal) machine.clock.setFixedUniversal(t.year, t.month, t.day, t.hour, t.minute, t.second);
+            else machine.clock.setFixed(t.year, t.month, t.day, t.hour, t.minute, t.second);
         } else {
             machine.clock.startVirtualNow();
         }

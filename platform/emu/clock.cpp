@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/emu/computerzone.h"
 #include "platform/emu/machine.h"
 
 namespace tellura::emu {
@@ -28,18 +29,6 @@ void civilFromDays(long long z, long long& y, int& m, int& d) {
     d = int(doy - (153 * mp + 2) / 5 + 1);
     m = int(mp < 10 ? mp + 3 : mp - 9);
     y = yoe + era * 400 + (m <= 2);
-}
-
-double realLocalSeconds() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const double fraction =
-        duration<double>(now.time_since_epoch()).count() - std::floor(duration<double>(now.time_since_epoch()).count());
-    return double(daysFromCivil(local.tm_year + 1900LL, local.tm_mon + 1, local.tm_mday)) * 86400.0 +
-           local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 // Two decimal digits of a value 0..99 at `at`.
@@ -100,16 +89,44 @@ double EmuClock::elapsed() {
     return monotonicSeconds() - start;
 }
 
+double EmuClock::secondsAhead() const {
+    if (zone_) return localHoursAheadOfUniversal(*zone_) * 3600.0;
+    return double(computerSecondsAhead(universalSeconds()));
+}
+
+void EmuClock::setToZoneOf(const PresentSettings* settings) {
+    zone_ = settings;
+    // A reading given before any program set the clock is that program's.
+    if (pending_ && zone_) {
+        fixed_ -= std::llround(secondsAhead() * 1e6);
+        pending_ = false;
+    }
+}
+
+std::optional<ComputerZone> EmuClock::computerZone() { return computerZoneAt(universalSeconds()); }
+
 void EmuClock::setFixed(int year, int month, int day, int hour, int minute, double second) {
+    setFixedUniversal(year, month, day, hour, minute, second);
+    pending_ = true;
+    // Already set to a zone: the reading is that zone's at once.
+    setToZoneOf(zone_);
+}
+
+void EmuClock::setFixedUniversal(int year, int month, int day, int hour, int minute, double second) {
     virtual_ = true;
+    pending_ = false;
     fixed_ = (daysFromCivil(year, month, day) * 86400LL + hour * 3600LL + minute * 60LL) * 1000000LL +
              std::llround(second * 1e6);
 }
 
-void EmuClock::useReal() { virtual_ = false; }
+void EmuClock::useReal() {
+    virtual_ = false;
+    pending_ = false;
+}
 
 void EmuClock::startVirtualNow() {
-    fixed_ = std::llround(std::floor(realLocalSeconds()) * 1e6);
+    fixed_ = std::llround(std::floor(universalNow()) * 1e6);
+    pending_ = false;
     virtualElapsed_ = 0;
     virtual_ = true;
 }
@@ -121,6 +138,14 @@ void EmuClock::advance(double seconds) {
     virtualElapsed_ += micro;
 }
 
-double EmuClock::localSeconds() const { return virtual_ ? double(fixed_) / 1e6 : realLocalSeconds(); }
+double EmuClock::universalSeconds() const {
+    if (!virtual_) return universalNow();
+    return double(fixed_) / 1e6 - (pending_ ? double(computerSecondsAhead(double(fixed_) / 1e6)) : 0.0);
+}
+
+double EmuClock::localSeconds() const {
+    if (virtual_ && pending_) return double(fixed_) / 1e6;
+    return universalSeconds() + secondsAhead();
+}
 
 }  // namespace tellura::emu

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,22 +44,36 @@ public:
     EmuClock();
     ClockReading now() override;
     double elapsed() override;
+    void setToZoneOf(const PresentSettings* settings) override;
+    std::optional<ComputerZone> computerZone() override;
 
-    // A fixed local time that moves only through advance().
+    // A fixed clock reading that moves only through advance(). It is taken
+    // in the zone the clock is set to: before a program has set it, in the
+    // zone of the first settings it is set to, so that the reading given
+    // is what that program's clock shows.
     void setFixed(int year, int month, int day, int hour, int minute, double second);
+    // The same for a universal time.
+    void setFixedUniversal(int year, int month, int day, int hour, int minute, double second);
     void useReal();
-    // A virtual clock that starts at the present local time.
+    // A virtual clock that starts at the present universal time.
     void startVirtualNow();
     bool isVirtual() const { return virtual_; }
     void advance(double seconds);
-    // Local wall-clock seconds since 1970-01-01 00:00 (either mode).
+    // Seconds since 1970-01-01 00:00 of the reading, and of universal time
+    // (either mode).
     double localSeconds() const;
+    double universalSeconds() const;
 
 private:
+    double secondsAhead() const;   // the reading less universal time
+
     bool virtual_ = false;
-    // Whole microseconds, so that many small advances add up exactly.
-    long long fixed_ = 0;     // local time since 1970
+    // Whole microseconds, so that many small advances add up exactly:
+    // universal time since 1970, or the reading while `pending_`.
+    long long fixed_ = 0;
+    bool pending_ = false;
     long long virtualElapsed_ = 0;
+    const PresentSettings* zone_ = nullptr;
 };
 
 // The local clock reading of a count of local seconds since 1970.

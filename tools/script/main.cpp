@@ -17,12 +17,14 @@
 namespace {
 
 const char* const usage =
-    "usage: tellura-script [--dir DIR] [--clock YYYY-MM-DDTHH:MM:SS] [--no-mouse] [--timeout SECONDS]\n"
+    "usage: tellura-script [--dir DIR] [--clock YYYY-MM-DDTHH:MM:SS[Z]] [--no-mouse] [--timeout SECONDS]\n"
     "                      PROGRAM [SCRIPT]\n"
     "       tellura-script --help | --version\n"
     "PROGRAM is TLV35, TLC35, TINTCARD or LEAFVIEW; the script is read from standard input\n"
     "when no SCRIPT is named. The program runs in DIR (default: here); FILE names below are\n"
-    "taken from there too. Without --clock the clock is the computer's.\n"
+    "taken from there too. Without --clock the clock is the computer's. A --clock value is\n"
+    "what the PC's clock reads, the local time of the settings' zone; with a trailing Z it\n"
+    "is universal time.\n"
     "\n"
     "Script commands, one a line ('#' starts a comment line):\n"
     "  type TEXT             the characters of TEXT as keys\n"
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
         if (arg == "--dir") {
             if (!value(dir)) return usageError("--dir needs a directory");
         } else if (arg == "--clock") {
-            if (!value(v) || !script::parseClock(v, options)) return usageError("--clock needs YYYY-MM-DDTHH:MM:SS");
+            if (!value(v) || !script::parseClock(v, options)) return usageError("--clock needs YYYY-MM-DDTHH:MM:SS or YYYY-MM-DDTHH:MM:SSZ");
         } else if (arg == "--no-mouse") {
             options.mouse = false;
         } else if (arg == "--timeout") {

@@ -168,8 +168,10 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
 
 bool parseClock(const std::string& text, Options& o) {
     Moment m;
-    if (readMoment(text, m) != MomentFault::None) return false;
+    bool universal = false;
+    if (readClockMoment(text, m, universal) != MomentFault::None) return false;
     o.clock = m;
+    o.clockUniversal = universal;
     return true;
 }
 
@@ -272,7 +274,10 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     TurnHost host;
     machine.setHost(&host);
     machine.mouse.setPresent(options.mouse);
-    if (const auto& t = options.clock) machine.clock.setFixed(t->year, t->month, t->day, t->hour, t->minute, t->second);
+    if (const auto& t = options.clock) {
+        if (options.clockUniversal) machine.clock.setFixedUniversal(t->year, t->month, t->day, t->hour, t->minute, t->second);
+        else machine.clock.setFixed(t->year, t->month, t->day, t->hour, t->minute, t->second);
+    }
 
     std::thread runner([&] {
         host.awaitFirstTurn();

@@ -44,10 +44,12 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
 
 struct Options {
     std::optional<Moment> clock;   // none: the computer's clock
+    bool clockUniversal = false;   // the clock value is universal time, not the PC's reading
     bool mouse = true;
 };
 
-// "YYYY-MM-DDTHH:MM:SS", a real date in the years 0 to 3000
+// "YYYY-MM-DDTHH:MM:SS", the PC clock's reading, or the same with a Z for
+// universal time; a real date in the years 0 to 3000
 bool parseClock(const std::string& text, Options& options);
 
 enum Status { Finished = 0, ExpectFailed = 1, ScriptError = 2, ProgramEnded = 3 };

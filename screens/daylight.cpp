@@ -1,0 +1,21 @@
+#include "screens/daylight.h"
+
+namespace tellura {
+
+void setClockToSettings(Session& session) {
+    session.pc.clock.setToZoneOf(&session.settings);
+    followComputerDaylight(session);
+}
+
+bool followComputerDaylight(Session& session) {
+    const std::optional<ComputerZone> computer = session.pc.clock.computerZone();
+    PresentSettings& settings = session.settings;
+    if (!computer || settings.timeZone != computer->standardZone) return false;
+    const float flag = computer->daylight ? 1.0f : 0.0f;
+    if (settings.daylightSaving == flag) return false;
+    settings.daylightSaving = flag;
+    session.save();
+    return true;
+}
+
+}  // namespace tellura
