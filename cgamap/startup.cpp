@@ -25,9 +25,12 @@ void quitSequence(Session& session) {
 
 }  // namespace cgamap
 
-Program runTlc35(Pc& pc) {
+namespace {
+
+Program run(Pc& pc, bool saves) {
     cgamap::Tlc35 app(pc);
     Session& session = app.session;
+    session.saves = saves;
     ClockZoneRelease release{pc.clock};
     loadPresentSettings(Edition::CGA, session.settings, session.places);
     setClockToSettings(session);
@@ -48,5 +51,11 @@ Program runTlc35(Pc& pc) {
     }
     return Program::None;
 }
+
+}  // namespace
+
+Program runTlc35(Pc& pc) { return run(pc, true); }
+
+Program runTlc35LiveMap(Pc& pc) { return run(pc, false); }
 
 }  // namespace tellura

@@ -14,7 +14,7 @@ bool followComputerDaylight(Session& session) {
     const float flag = computer->daylight ? 1.0f : 0.0f;
     if (settings.daylightSaving == flag) return false;
     settings.daylightSaving = flag;
-    session.save();
+    if (session.saves) session.save();
     return true;
 }
 

@@ -43,6 +43,9 @@ struct Session {
     // TLV35 resets the mouse driver before handing over; TLC35 has no mouse.
     std::function<void(Session&)> beforeHandOver;
 
+    // False for a picture of the live map, which writes nothing.
+    bool saves = true;
+
     bool vga() const { return edition == Edition::VGA; }
     void save() const { savePresentSettings(edition, settings, places); }
 };

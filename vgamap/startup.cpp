@@ -153,6 +153,7 @@ Program runTlv35(Pc& pc) {
 void runTlv35LiveMap(Pc& pc, int map) {
     vgamap::Tlv35 app(pc);
     ClockZoneRelease release{pc.clock};
+    app.session.saves = false;
     vgamap::startUp(app);
     PresentSettings& settings = app.settings();
     if (map >= 1 && map <= 3 && map != settings.mapNumber) {

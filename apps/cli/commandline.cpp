@@ -60,7 +60,7 @@ bool takesSnapshot(Program program) { return program == Program::TLV35 || progra
 
 bool parseCommandLine(Program program, const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
-    bool sawDir = false, sawSnapshot = false, sawAt = false, sawScale = false, sawMap = false;
+    bool sawDir = false, sawData = false, sawSnapshot = false, sawAt = false, sawScale = false, sawMap = false;
     std::string needsSnapshot;   // the first option that only goes with --snapshot
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i], value;
@@ -108,6 +108,9 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
         } else if (option == "--dir") {
             if (!once(sawDir) || !takeValue("a directory") || !pathFits(option, value, error)) return false;
             out.dir = value;
+        } else if (option == "--data") {
+            if (!once(sawData) || !takeValue("a directory") || !pathFits(option, value, error)) return false;
+            out.data = value;
         } else if (option == "--snapshot" && snapshotOption) {
             if (!once(sawSnapshot) || !takeValue("a file name ending in .png") || !pathFits(option, value, error))
                 return false;
@@ -168,7 +171,7 @@ std::string usageText(Program program) {
     case Program::LEAFVIEW: text = name + " - TELLURA's help pager (TLV35 starts it on key H)\n"; break;
     case Program::None: break;
     }
-    text += "\nusage: " + name + " [--dir DIR]\n";
+    text += "\nusage: " + name + " [--dir DIR] [--data DIR]\n";
     if (takesSnapshot(program)) {
         text += "       " + name + " [--dir DIR] --snapshot FILE.png [--at YYYY-MM-DDTHH:MM:SS[Z]] [--scale N]" +
                 (program == Program::TLV35 ? " [--map 1|2|3]" : "") + "\n";
@@ -178,7 +181,11 @@ std::string usageText(Program program) {
         "  --dir DIR        work in DIR: the settings and data files are read and saved\n"
         "                   there. Without it the per-user directory is used,\n"
         "                   $XDG_DATA_HOME/tellura or ~/.local/share/tellura, made on\n"
-        "                   first start and given each installed data file it lacks.\n";
+        "                   first start and given each installed data file it lacks.\n"
+        "  --data DIR       give the working directory each file of DIR it lacks, as\n"
+        "                   the per-user directory is given the installed data\n"
+        "                   (make run: --dir run --data data). A settings file made so\n"
+        "                   starts from the computer's time zone and its place.\n";
     if (takesSnapshot(program)) {
         text +=
             "  --snapshot FILE.png\n"

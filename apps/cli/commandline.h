@@ -17,6 +17,7 @@ enum Status { Ok = 0, Stopped = 1, UsageError = 2 };
 struct CommandLine {
     enum Action { Run, Snapshot, Help, Version } action = Run;
     std::string dir;              // empty: the per-user directory
+    std::string data;             // the installation files to fill it from; empty: the installed data
     std::string snapshot;         // FILE.png, as given
     std::optional<Moment> at;     // the PC's clock for the snapshot
     bool atUniversal = false;     // `at` is universal time (a trailing Z)

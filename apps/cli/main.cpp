@@ -13,6 +13,9 @@
 #include "apps/cli/snapshot.h"
 #include "apps/cli/workdir.h"
 #include "apps/launcher/launcher.h"
+#include "core/firststart.h"
+#include "core/stop.h"
+#include "platform/emu/computerzone.h"
 
 namespace tellura::cli {
 
@@ -20,16 +23,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Into DIR, or into the per-user directory after seeding it; false with
-// the message.
-bool enterWorkingDirectory(const CommandLine& line, std::string& error) {
+// The settings files just copied in start from the computer's time zone;
+// when they cannot, standard output says which settings were kept.
+void seedFreshSettings(const std::string& name, const std::vector<std::string>& copied) {
+    std::vector<Edition> fresh;
+    for (Edition edition : {Edition::VGA, Edition::CGA})
+        for (const std::string& file : copied)
+            if (file == settingsFileName(edition)) fresh.push_back(edition);
+    const std::string kept =
+        tellura::seedFreshSettings(fresh, emu::computerZoneName(), emu::computerZoneAt(emu::universalNow()));
+    if (!kept.empty()) std::printf("%s: %s.\n", name.c_str(), kept.c_str());
+}
+
+// Into DIR, or into the per-user directory, after giving it the files of
+// the installation it lacks; false with the message.
+bool enterWorkingDirectory(const std::string& name, const CommandLine& line, std::string& error) {
     fs::path dir = line.dir;
-    if (dir.empty()) {
-        if (!perUserDirectory(dir, error)) return false;
-        if (!seedDirectory(dir, installedData(ownExecutable()), error)) return false;
+    if (dir.empty() && !perUserDirectory(dir, error)) return false;
+    std::vector<std::string> copied;
+    if (line.dir.empty() || !line.data.empty()) {
+        const fs::path data = line.data.empty() ? installedData(ownExecutable()) : fs::absolute(line.data);
+        if (!seedDirectory(dir, data, error, &copied)) return false;
     }
     if (::chdir(dir.c_str()) != 0) {
         error = "cannot work in " + dir.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    try {
+        seedFreshSettings(name, copied);
+    } catch (const FatalStop& stop) {
+        error = stop.what();
         return false;
     }
     return true;
@@ -62,7 +85,7 @@ int runProgram(Program program, int argc, char** argv, const WindowRunner& windo
         picture = fs::absolute(line.snapshot, e).string();
         if (e) picture = line.snapshot;
     }
-    const bool entered = enterWorkingDirectory(line, error);
+    const bool entered = enterWorkingDirectory(name, line, error);
     if (!entered) std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     if (line.action == CommandLine::Snapshot) return entered ? takeSnapshot(program, line, picture) : Stopped;
 

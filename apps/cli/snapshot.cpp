@@ -67,7 +67,7 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         }
         try {
             if (program == Program::TLV35) runTlv35LiveMap(machine.pc(), line.map);
-            else runTlc35(machine.pc());
+            else runTlc35LiveMap(machine.pc());
         } catch (const WindowClosed&) {
         } catch (const FatalStop& stop) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), stop.what());

@@ -58,8 +58,12 @@ int copyFile(const fs::path& from, const fs::path& to) {
 
 // Moves the whole copy to its name unless something took that name in the
 // meantime: the user's file wins.
-int renameIntoPlace(const fs::path& temporary, const fs::path& name) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& placed) {
+    placed = false;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+        placed = true;
+        return 0;
+    }
     if (errno == EEXIST) {
         ::unlink(temporary.c_str());
         return 0;
@@ -67,7 +71,8 @@ int renameIntoPlace(const fs::path& temporary, const fs::path& name) {
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // A file system without the no-replace rename: a hard link never
     // replaces either.
-    if (::link(temporary.c_str(), name.c_str()) != 0 && errno != EEXIST) return errno;
+    if (::link(temporary.c_str(), name.c_str()) == 0) placed = true;
+    else if (errno != EEXIST) return errno;
     ::unlink(temporary.c_str());
     return 0;
 }
@@ -101,7 +106,7 @@ fs::path installedData(const fs::path& executable) {
     return (executable.parent_path() / ".." / "share" / "tellura").lexically_normal();
 }
 
-bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error) {
+bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error, std::vector<std::string>* copied) {
     std::error_code e;
     if (!fs::is_directory(data, e)) {
         error = "the installed data is missing: " + data.string() +
@@ -142,7 +147,9 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         const fs::path temporary = dir / hidden;
         ::unlink(temporary.c_str());
         int failure = copyFile(data / name, temporary);
-        if (failure == 0) failure = renameIntoPlace(temporary, target);
+        bool placed = false;
+        if (failure == 0) failure = renameIntoPlace(temporary, target, placed);
+        if (failure == 0 && placed && copied) copied->push_back(name.string());
         if (failure != 0) {
             ::unlink(temporary.c_str());
             error = "cannot copy " + name.string() + " from the installed data into " + dir.string() + ": " +

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tellura::cli {
 
@@ -20,7 +21,9 @@ std::filesystem::path ownExecutable();
 // file of `data` that `dir` has no entry of that name for. A file there is
 // never replaced. Each copy goes to a temporary name first and is renamed
 // into place only when whole, so a failed copy leaves nothing behind.
-// false with a message naming the directory or file on failure.
-bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path& data, std::string& error);
+// false with a message naming the directory or file on failure. `copied`,
+// when given, receives the names of the files copied in.
+bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path& data, std::string& error,
+                   std::vector<std::string>* copied = nullptr);
 
 }  // namespace tellura::cli

@@ -29,6 +29,8 @@ if (want('zones')) {
     writeFile(root, 'cgamap/zone_outline_table.cpp', zones.zoneOutlineCpp(outlines));
 }
 
+if (want('zoneplaces')) writeFile(root, 'data/TZPLACES.DAT', require('./zoneplaces').generate());
+
 if (want('mslookup')) {
     // Latitude of the centre of each map row 47..445, ten to a line.
     const values = [];
