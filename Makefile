@@ -10,7 +10,7 @@ WEB_BUILD    := build-web
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test test-unit test-web web run-web bench-web test-install install uninstall deb run run-cga run-tintcard run-leafview seed bench data clean
+.PHONY: all deps build test test-unit test-web web run-web bench-web test-install install uninstall deb run run-cga run-tintcard run-leafview bench data clean
 
 all: build
 
@@ -138,24 +138,23 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# run/ is the working directory of the programs; data/ seeds it without
-# overwriting what a user already has there (their settings).
-seed:
-	mkdir -p run
-	cp -n data/* run/ 2>/dev/null || true
-	rm -f run/README
+# run/ is the working directory of the programs; the program gives it each
+# file of data/ it lacks, as an installed program fills its per-user
+# directory, so the settings made there first start from the computer's
+# zone and what a user already has there stays.
+RUN_DIR := --dir run --data data
 
-run: build seed
-	$(BUILD)/apps/tlv35 --dir run
+run: build
+	$(BUILD)/apps/tlv35 $(RUN_DIR)
 
-run-cga: build seed
-	$(BUILD)/apps/tlc35 --dir run
+run-cga: build
+	$(BUILD)/apps/tlc35 $(RUN_DIR)
 
-run-tintcard: build seed
-	$(BUILD)/apps/tintcard --dir run
+run-tintcard: build
+	$(BUILD)/apps/tintcard $(RUN_DIR)
 
-run-leafview: build seed
-	$(BUILD)/apps/leafview --dir run
+run-leafview: build
+	$(BUILD)/apps/leafview $(RUN_DIR)
 
 # Repeated runs, so that the medians the README quotes are steady.
 BENCH_REPETITIONS ?= 9

@@ -115,7 +115,8 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
     }
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(data, e))
-        if (entry.is_regular_file(e)) files.push_back(entry.path().filename());
+        // data/'s README is for the readers of the source, not the programs.
+        if (entry.is_regular_file(e) && entry.path().filename() != "README") files.push_back(entry.path().filename());
     if (e) {
         error = "cannot read the installed data in " + data.string() + ": " + e.message();
         return false;

@@ -249,6 +249,9 @@ protected:
     // test's own scratch folder.
     Result start(std::vector<std::string> args, Environment env = {}) {
         if (!env.count("XDG_DATA_HOME")) env["XDG_DATA_HOME"] = xdg().string();
+        // A computer on universal time keeps the shipped settings at a
+        // first start, whatever zone the test machine runs on.
+        if (!env.count("TZ")) env["TZ"] = "UTC";
         return run(Command(std::move(args), std::move(env)));
     }
     fs::path xdg() const { return scratch / "xdg"; }
@@ -468,6 +471,59 @@ TEST_F(Installed, TelluraReadsThePerUserDirectory) {
     EXPECT_EQ(observer.status, 0) << observer.err;
     EXPECT_NE(observer.out.find("\"latitudeDegrees\": 41.5000"), std::string::npos) << observer.out;
     EXPECT_NE(observer.out.find("\"longitudeDegrees\": -81.7000"), std::string::npos) << observer.out;
+}
+
+TEST_F(Installed, FirstStartTakesTheComputersZoneAndPlace) {
+    struct Case {
+        const char* zone;   // TZ
+        const char* vga;    // the first settings made
+        bool kept;          // the shipped ones, said on standard output
+    } cases[] = {
+        {"Asia/Tokyo", "15,35.65,-139.75,35,39,-139,45,0,0,8,1,0,1,1,0,\"NONE\"", false},
+        {":Europe/Berlin", "23,52.5,-13.36667,52,30,-13,22,?,0,8,1,0,1,1,0,\"NONE\"", false},
+        {"/usr/share/zoneinfo/America/Los_Angeles", "8,34.05,118.25,34,3,118,15,?,0,8,1,0,1,1,0,\"NONE\"", false},
+        {"Australia/Sydney", "14,-33.86666,-151.2167,-33,52,-151,13,?,0,8,1,0,1,1,0,\"NONE\"", false},
+        {"Europe/London", "0,51.51667,.1333333,51,31,0,8,?,0,8,1,0,1,1,0,\"NONE\"", false},
+        {"UTC", nullptr, true},
+        {"Mars/Olympus_Mons", nullptr, true},
+        {"", nullptr, true},
+    };
+    const std::string shipped = readFile(data() / "TLV35.DAT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        fs::remove_all(xdg());
+        const Result r = start({program("tlv35"), "--snapshot", (scratch / "a.png").string()}, {{"TZ", c.zone}});
+        ASSERT_EQ(r.status, 0) << describe(r);
+        std::string made = readFile(userDir() / "TLV35.DAT");
+        if (c.kept) {
+            EXPECT_EQ(made, shipped);
+            EXPECT_NE(r.out.find("so the settings start as shipped: zone 5 on standard time at 41 deg 30 min N, "
+                                 "81 deg 42 min W"),
+                      std::string::npos)
+                << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.out, "");
+        // The daylight flag is whatever the zone has today.
+        const std::string expected = std::string(c.vga) + "\r\n";
+        ASSERT_EQ(made.size(), expected.size()) << made;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] == '?') made[i] = '?';
+        EXPECT_EQ(made, expected);
+        // TLC35's file holds the same first nine fields.
+        const std::string vga = readFile(userDir() / "TLV35.DAT");
+        std::size_t at = 0;
+        for (int field = 0; field < 9; ++field) at = vga.find(',', at) + 1;
+        EXPECT_EQ(readFile(userDir() / "TLC35.DAT"), vga.substr(0, at - 1) + "\r\n");
+    }
+
+    // A directory that has its settings is never touched by another zone.
+    const auto before = contents(userDir());
+    const Result again = start({program("tlc35"), "--snapshot", (scratch / "c.png").string()},
+                               {{"TZ", "Asia/Tokyo"}});
+    ASSERT_EQ(again.status, 0) << describe(again);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(contents(userDir()), before);
 }
 
 TEST_F(Installed, PerUserDirectoryFromTheEnvironment) {
