@@ -46,10 +46,12 @@ run-web: web
 	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
 	cd $(WEB_BUILD)/web && python3 -m http.server 8000 --bind 127.0.0.1
 
-# Headless Chromium drives the built page; the headless runner is its reference.
+# Headless Chromium drives the built page; the headless runner is its
+# reference. The browser runs on universal time, as the runner's computer
+# does, unless a test puts it in another zone.
 test-web: web build tests/web/node_modules/.installed
-	cd tests/web && TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
-	  node --test web.test.mjs
+	cd tests/web && TZ=UTC TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
+	  node --test web.test.mjs clock.test.mjs
 
 # Speed and size of the browser edition (README, "In the browser").
 bench-web: web tests/web/node_modules/.installed

@@ -12,6 +12,7 @@
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
+#include "platform/web/firstvisit.h"
 #include "platform/web/keys.h"
 #include "platform/web/params.h"
 
@@ -240,6 +241,7 @@ int runInPage(const std::vector<std::string>& programs, const std::function<int(
         return 2;
     }
     pageStorage(params.reset ? 1 : 0);
+    web::seedFirstVisit();
 
     emu::Machine machine;
     Page page(machine);

@@ -278,9 +278,11 @@ Module.tellura = (function () {
     }
     // The installation's files, where the folder has none of that name
     // yet: what the user saved stays.
+    t.seeded = [];
     for (const name of FS.readdir(InstallDir)) {
       if (name === '.' || name === '..' || exists(WorkDir + '/' + name)) continue;
       FS.writeFile(WorkDir + '/' + name, FS.readFile(InstallDir + '/' + name));
+      t.seeded.push(name);
     }
     // Each save writes a new file and renames it over the old one: once
     // renamed, the folder goes to storage.
