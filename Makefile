@@ -185,5 +185,13 @@ accuracy: build
 	$(MAKE) -C tools/accuracy
 	$(BUILD)/tools/tellura-accuracy tools/accuracy/reference.csv
 
+# Regenerates the reference zones of the world's cities (Node.js and the
+# pinned packages on first use) and prints how well the zone finders of
+# both editions know them; the README's copy is checked by make test.
+.PHONY: zone-accuracy
+zone-accuracy: build
+	$(MAKE) -C tools/zoneaccuracy
+	$(BUILD)/tools/tellura-zone-accuracy tools/zoneaccuracy/cities.csv data
+
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -37,9 +37,19 @@ TEST(CgaZoneFinder, FindsTheZonesOfKnownPlaces) {
         {"Melbourne", degrees(-37, 49), degrees(-144, 58), 14},
         {"Sydney", degrees(-33, 52), degrees(-151, 13), 14},
         {"Auckland", degrees(-36, 51), degrees(-174, 46), 12},
-        {"Greenwich", degrees(51, 29), 0.0f, 23},
+        // Universal time in the British Isles, Portugal, Iceland and West
+        // Africa; Central European Time beside them, Morocco included.
+        {"Greenwich", degrees(51, 29), 0.0f, 0},
+        {"London", degrees(51, 31), degrees(0, 8), 0},
+        {"Dublin", degrees(53, 20), degrees(6, 15), 0},
+        {"Lisbon", degrees(38, 43), degrees(9, 8), 0},
+        {"Reykjavik", degrees(64, 8), degrees(21, 54), 0},
+        {"Accra", degrees(5, 33), degrees(0, 12), 0},
+        {"Dakar", degrees(14, 41), degrees(17, 26), 0},
         {"Paris", degrees(48, 52), degrees(-2, 20), 23},
-        {"Lisbon", degrees(38, 43), degrees(9, 8), 23},
+        {"Madrid", degrees(40, 25), degrees(3, 42), 23},
+        {"Berlin", degrees(52, 31), degrees(-13, 24), 23},
+        {"Casablanca", degrees(33, 35), degrees(7, 37), 23},
     };
     for (const auto& c : cases) {
         CgaPc machine;

@@ -44,9 +44,16 @@ TEST_F(ZoneFinderTest, CitiesFindTheirZones) {
         {"Moscow", 55.75f, -37.62f, 21},     {"Tokyo", 35.69f, -139.69f, 15},
         {"Melbourne", -37.81f, -144.96f, 14}, {"Sydney", -33.87f, -151.21f, 14},
         {"Auckland", -36.85f, -174.76f, 12},
-        // The installed outlines leave zone 0 only a band west of the British
-        // Isles north of 45 N; Greenwich itself falls in zone 23's outline.
-        {"Greenwich", 51.48f, 0.0f, 23},
+        // Universal time is the standard time of the British Isles,
+        // Portugal, Iceland and West Africa; the continent next to them
+        // keeps Central European Time, Morocco included.
+        {"Greenwich", 51.48f, 0.0f, 0},      {"London", 51.51f, 0.13f, 0},
+        {"Dublin", 53.33f, 6.25f, 0},        {"Lisbon", 38.72f, 9.13f, 0},
+        {"Reykjavik", 64.14f, 21.9f, 0},     {"Accra", 5.56f, 0.2f, 0},
+        {"Dakar", 14.69f, 17.44f, 0},        {"Las Palmas", 28.1f, 15.41f, 0},
+        {"Paris", 48.85f, -2.35f, 23},       {"Madrid", 40.42f, 3.7f, 23},
+        {"Berlin", 52.52f, -13.41f, 23},     {"Vigo", 42.23f, 8.72f, 23},
+        {"Casablanca", 33.59f, 7.62f, 23},   {"Lagos", 6.45f, -3.39f, 23},
     };
     for (const Case& c : cases) {
         bool found = false;
