@@ -18,7 +18,7 @@ inline constexpr float zoneOutlineZoneEnd = 999.0f;
 inline constexpr std::size_t zoneOutlineZoneCount = 24;
 
 // Number of values (not pairs) in the stream.
-inline constexpr std::size_t zoneOutlineTableSize = 1536;   // what the generated table asserts
+inline constexpr std::size_t zoneOutlineTableSize = 2564;   // what the generated table asserts
 
 extern const std::array<float, zoneOutlineTableSize> zoneOutlineTable;
 

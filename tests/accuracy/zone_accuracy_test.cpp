@@ -49,7 +49,7 @@ TEST_F(ZoneAccuracy, ReadmeShowsWhatTheCommittedCitiesGive) {
 
 TEST_F(ZoneAccuracy, TheShareOfPeopleGivenTheirZoneDoesNotFall) {
     // What the outlines reached; raise these when the outlines get better.
-    constexpr double vgaFloor = 0.866, cgaFloor = 0.846;
+    constexpr double vgaFloor = 0.995, cgaFloor = 0.975;
     const Figures f = measure(*cities_, *found_);
     EXPECT_GE(f.vga.wholeHourShare, vgaFloor);
     EXPECT_GE(f.cga.wholeHourShare, cgaFloor);
