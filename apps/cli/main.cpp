@@ -13,27 +13,13 @@
 #include "apps/cli/snapshot.h"
 #include "apps/cli/workdir.h"
 #include "apps/launcher/launcher.h"
-#include "core/firststart.h"
 #include "core/stop.h"
-#include "platform/emu/computerzone.h"
 
 namespace tellura::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The settings files just copied in start from the computer's time zone;
-// when they cannot, standard output says which settings were kept.
-void seedFreshSettings(const std::string& name, const std::vector<std::string>& copied) {
-    std::vector<Edition> fresh;
-    for (Edition edition : {Edition::VGA, Edition::CGA})
-        for (const std::string& file : copied)
-            if (file == settingsFileName(edition)) fresh.push_back(edition);
-    const std::string kept =
-        tellura::seedFreshSettings(fresh, emu::computerZoneName(), emu::computerZoneAt(emu::universalNow()));
-    if (!kept.empty()) std::printf("%s: %s.\n", name.c_str(), kept.c_str());
-}
 
 // Into DIR, or into the per-user directory, after giving it the files of
 // the installation it lacks; false with the message.
@@ -50,7 +36,10 @@ bool enterWorkingDirectory(const std::string& name, const CommandLine& line, std
         return false;
     }
     try {
-        seedFreshSettings(name, copied);
+        // Settings just made start from the computer's zone; when they
+        // cannot, standard output says which were kept.
+        const std::string kept = startFreshSettings(copied);
+        if (!kept.empty()) std::printf("%s: %s.\n", name.c_str(), kept.c_str());
     } catch (const FatalStop& stop) {
         error = stop.what();
         return false;

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/firststart.h"
+#include "platform/emu/computerzone.h"
+
 namespace tellura::cli {
 
 namespace fs = std::filesystem;
@@ -159,6 +162,14 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         }
     }
     return true;
+}
+
+std::string startFreshSettings(const std::vector<std::string>& copied) {
+    std::vector<Edition> fresh;
+    for (Edition edition : {Edition::VGA, Edition::CGA})
+        for (const std::string& file : copied)
+            if (file == settingsFileName(edition)) fresh.push_back(edition);
+    return seedFreshSettings(fresh, emu::computerZoneName(), emu::computerZoneAt(emu::universalNow()));
 }
 
 }  // namespace tellura::cli

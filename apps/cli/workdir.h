@@ -26,4 +26,11 @@ std::filesystem::path ownExecutable();
 bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path& data, std::string& error,
                    std::vector<std::string>* copied = nullptr);
 
+// The settings files among `copied`, just copied into the current
+// directory, start from the computer's time zone and its place. Returns
+// the line that tells the user which settings were kept when the zone is
+// not known, else nothing. Stops with FatalStop on a settings file it
+// cannot read or save.
+std::string startFreshSettings(const std::vector<std::string>& copied);
+
 }  // namespace tellura::cli

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "almanaccli/request.h"
 #include "apps/cli/commandline.h"
@@ -90,11 +91,20 @@ std::string helpOf(const Command& c) {
 void enterDirectory(const Request& r) {
     fs::path dir = r.dir;
     std::string error;
+    std::vector<std::string> copied;
     if (dir.empty()) {
-        if (!perUserDirectory(dir, error) || !seedDirectory(dir, installedData(ownExecutable()), error))
+        if (!perUserDirectory(dir, error) || !seedDirectory(dir, installedData(ownExecutable()), error, &copied))
             throw Failure{error};
     }
     if (::chdir(dir.c_str()) != 0) throw Failure{"cannot work in " + dir.string() + ": " + std::strerror(errno)};
+    // Settings made here start from the computer's zone, as the programs'
+    // do; standard output is the report, so the note goes to standard error.
+    try {
+        const std::string kept = startFreshSettings(copied);
+        if (!kept.empty()) std::fprintf(stderr, "tellura: %s.\n", kept.c_str());
+    } catch (const FatalStop& stop) {
+        throw Failure{stop.what()};
+    }
 }
 
 Place placeOf(const Request& r) {
