@@ -3,8 +3,10 @@
 namespace tellura {
 
 void setClockToSettings(Session& session) {
-    session.pc.clock.setToZoneOf(&session.settings);
+    // The flag first: a clock reading given before the start (the runner's,
+    // a snapshot's) is then the reading the program shows.
     followComputerDaylight(session);
+    session.pc.clock.setToZoneOf(&session.settings);
 }
 
 bool followComputerDaylight(Session& session) {

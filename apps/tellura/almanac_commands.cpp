@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,36 @@ std::string helpOf(const Command& c) {
     return text;
 }
 
+// TZ as the computer had it when the process started, before --tz set it.
+const std::optional<std::string> computersTz = [] {
+    const char* tz = std::getenv("TZ");
+    return tz ? std::optional<std::string>(tz) : std::nullopt;
+}();
+
+void setTz(const std::optional<std::string>& tz) {
+    if (tz) ::setenv("TZ", tz->c_str(), 1);
+    else ::unsetenv("TZ");
+    tzset();
+}
+
+// Settings just made start from the computer's own zone, not the one --tz
+// names.
+std::string startFreshSettingsInComputersZone(const std::vector<std::string>& copied) {
+    if (copied.empty()) return "";
+    const char* now = std::getenv("TZ");
+    const std::optional<std::string> current = now ? std::optional<std::string>(now) : std::nullopt;
+    setTz(computersTz);
+    std::string kept;
+    try {
+        kept = startFreshSettings(copied);
+    } catch (...) {
+        setTz(current);
+        throw;
+    }
+    setTz(current);
+    return kept;
+}
+
 // The working directory: --dir, or the per-user one seeded from the
 // installation, made the current directory (the settings are read there).
 void enterDirectory(const Request& r) {
@@ -100,7 +132,7 @@ void enterDirectory(const Request& r) {
     // Settings made here start from the computer's zone, as the programs'
     // do; standard output is the report, so the note goes to standard error.
     try {
-        const std::string kept = startFreshSettings(copied);
+        const std::string kept = startFreshSettingsInComputersZone(copied);
         if (!kept.empty()) std::fprintf(stderr, "tellura: %s.\n", kept.c_str());
     } catch (const FatalStop& stop) {
         throw Failure{stop.what()};

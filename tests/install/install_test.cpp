@@ -404,7 +404,7 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
         {"tlv35", {"--snapshot", "a.png", "--at", "2024-6-21T12:00:00"}, "not '2024-6-21T12:00:00'"},
         {"tlv35", {"--snapshot", "a.png", "--at", "-024-06-21T12:00:00"}, "not '-024-06-21T12:00:00'"},
         {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21 12:00:00"}, "not '2024-06-21 12:00:00'"},
-        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T12:00:00Z"}, "not '2024-06-21T12:00:00Z'"},
+        {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T12:00:00+01:00"}, "not '2024-06-21T12:00:00+01:00'"},
         {"tlv35", {"--snapshot", "a.png", "--at", longText}, "(10000 characters)"},
         {"tlv35", {"--at", noon}, "--at goes with --snapshot"},
         {"tintcard", {"--at", noon}, "unknown option '--at'"},
