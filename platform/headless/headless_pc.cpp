@@ -46,7 +46,7 @@ struct HeadlessPc::Impl {
     explicit Impl(HeadlessPc& owner) : host(owner) {
         machine.setHost(&host);
         // Virtual from the start, so that idle polls never sleep in tests;
-        // it starts at the computer's present local time.
+        // it starts at the computer's present universal time.
         machine.clock.startVirtualNow();
     }
     emu::Machine machine;

@@ -21,9 +21,10 @@ public:
 
     Pc& pc();
 
-    // Fixed local clock; afterwards it moves only when idle polls advance it.
-    // Until set, the clock is such a virtual clock starting at the present
-    // local time; useRealClock() makes it follow the computer's clock (idle
+    // A fixed clock reading (taken in the zone of the settings the program
+    // sets the clock to); afterwards it moves only when idle polls advance
+    // it. Until set, the clock is such a virtual clock starting at the
+    // present universal time; useRealClock() makes it follow the computer's clock (idle
     // polls then sleep).
     void setClock(int year, int month, int day, int hour, int minute, double second);
     void useRealClock();
