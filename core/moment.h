@@ -16,7 +16,7 @@ enum class MomentFault { None, Form, Year, Month, Day, Time };
 
 MomentFault readMoment(std::string_view text, Moment& out);
 
-bool isLeapYear(int year);
+bool isLeapYear(int year);              // Julian before 1582, Gregorian from it
 int daysInMonth(int year, int month);   // month 1..12
 
 }  // namespace tellura

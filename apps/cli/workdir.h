@@ -23,4 +23,13 @@ std::filesystem::path ownExecutable();
 // false with a message naming the directory or file on failure.
 bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path& data, std::string& error);
 
+// Copies `from` into the new file `to` (which must not exist), synced;
+// the errno of the first failure, 0 when whole.
+int copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The desktop's pictures directory: $XDG_PICTURES_DIR, else the one
+// user-dirs.dirs names, else ~/Pictures; only one that is a directory,
+// absolute; empty when there is none.
+std::string desktopPicturesDirectory();
+
 }  // namespace tellura::cli
