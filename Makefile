@@ -66,18 +66,27 @@ test-install: build
 	$(BUILD)/tests/install/test_install
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
-# last install put there (the users' per-user directories stay). The list is
-# kept apart from CMake's manifest, which every install (the tests' too)
-# rewrites.
+# last install put there, then the folders it made, once empty (the users'
+# per-user directories stay). The lists are kept apart from CMake's
+# manifest, which every install (the tests' too) rewrites.
 PREFIX ?= /usr/local
 install: build
+	@{ find "$(DESTDIR)$(PREFIX)" -type d 2>/dev/null; d="$(DESTDIR)$(PREFIX)"; \
+	   while [ "$$d" != / ] && [ "$$d" != . ]; do [ -d "$$d" ] && echo "$$d"; d=$$(dirname "$$d"); done; } \
+	 | sort -u > $(BUILD)/folders-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+	@while read -r f; do d=$$(dirname "$$f"); \
+	  while [ "$$d" != / ] && [ "$$d" != . ]; do echo "$$d"; d=$$(dirname "$$d"); done; \
+	done < $(BUILD)/installed-files.txt | sort -u | comm -23 - $(BUILD)/folders-before.txt | sort -r > $(BUILD)/installed-folders.txt
+	rm -f $(BUILD)/folders-before.txt
 
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(BUILD)/installed-files.txt
-	rm -f $(BUILD)/installed-files.txt
+	@if [ -f $(BUILD)/installed-folders.txt ]; then \
+	  while read -r d || [ -n "$$d" ]; do rmdir "$$d" 2>/dev/null || true; done < $(BUILD)/installed-folders.txt; fi
+	rm -f $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
 
 # The Debian package, in $(BUILD)/package/.
 deb: build

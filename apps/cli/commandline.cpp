@@ -309,8 +309,8 @@ namespace {
 // The code's licence and the data's, in one line (the whole texts are in
 // the installed copyright file).
 const char* const licenceLine =
-    "Code: MIT licence. Data: Natural Earth and NASA imagery, public domain; three-globe, pngjs MIT, "
-    "world-atlas, topojson-client ISC, jpeg-js BSD-3-Clause; GeoNames (geonames.org) CC BY 4.0. "
+    "Code under the MIT licence. Data: Natural Earth and NASA imagery, public domain; three-globe images MIT; "
+    "world-atlas ISC; contains data from GeoNames (www.geonames.org), licensed under CC BY 4.0. "
     "See share/doc/tellura/copyright.\n";
 }  // namespace
 
