@@ -21,13 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Into DIR, or into the per-user directory after seeding it; false with
-// the message.
+// Into DIR, or into the per-user directory after seeding it (for a reset
+// only made: the file reset is the one to copy); false with the message.
 bool enterWorkingDirectory(const CommandLine& line, std::string& error) {
     fs::path dir = line.dir;
     if (dir.empty()) {
         if (!perUserDirectory(dir, error)) return false;
-        if (!seedDirectory(dir, installedData(ownExecutable()), error)) return false;
+        std::error_code e;
+        if (line.action == CommandLine::Reset) {
+            if (!fs::is_directory(dir, e) && !fs::create_directories(dir, e)) {
+                error = "cannot make the per-user directory " + dir.string() + ": " + e.message();
+                return false;
+            }
+        } else if (!seedDirectory(dir, installedData(ownExecutable()), error)) {
+            return false;
+        }
     }
     if (::chdir(dir.c_str()) != 0) {
         error = "cannot work in " + dir.string() + ": " + std::strerror(errno);
