@@ -36,11 +36,6 @@ constexpr const char* TitleBase = "TELLURA";
 constexpr int NoticeMs = 5000;   // how long the title tells of a picture
 constexpr int BaseWidth = 640, BaseHeight = 480;
 
-// The largest whole-number scale of the picture that fits, at least 1.
-int wholeScale(int width, int height) {
-    return std::max(1, std::min(width / BaseWidth, height / BaseHeight));
-}
-
 class Window final : public emu::Host {
 public:
     Window(emu::Machine& machine, const WindowOptions& options) : m_(machine), options_(options) {}
@@ -61,7 +56,7 @@ public:
             SDL_GetWindowSize(window_, &points, &unused);
             SDL_GetWindowSizeInPixels(window_, &pixels, &unused);
             const double ratio = points > 0 && pixels > 0 ? double(pixels) / points : 1.0;
-            const int k = wholeScale(int(usable.w * ratio), int(usable.h * ratio));
+            const int k = emu::wholeScale(int(usable.w * ratio), int(usable.h * ratio));
             SDL_SetWindowSize(window_, int(std::lround(BaseWidth * k / ratio)), int(std::lround(BaseHeight * k / ratio)));
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
@@ -335,12 +330,8 @@ private:
         m_.mouse.moveTo(x, y, buttons);
     }
 
-    // Whole-number scales where the window holds the picture at least once.
     emu::Rect pictureArea(int width, int height) const {
-        if (fill_ || width < BaseWidth || height < BaseHeight) return emu::pictureArea(width, height);
-        const int k = wholeScale(width, height), w = BaseWidth * k, h = BaseHeight * k;
-        const int x = (width - w) / 2, y = (height - h) / 2;
-        return emu::Rect{x, y, x + w, y + h};
+        return fill_ ? emu::pictureArea(width, height) : emu::wholeScaleArea(width, height);
     }
 
     void present(emu::Machine& m) {

@@ -1113,6 +1113,49 @@ TEST_F(Installed, F12FindsThePicturesDirectory) {
     }
 }
 
+// Both buttons at once move the observer; the middle button, or Ctrl with
+// the left, stand for them where a trackpad cannot press two.
+TEST_F(Installed, CtrlClickAndTheMiddleButtonRelocate) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Environment env{{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    const struct {
+        const char* what;
+        std::vector<std::string> press, release;
+    } cases[] = {
+        {"Ctrl + left", {"keydown", "ctrl", "mousedown", "1"}, {"mouseup", "1", "keyup", "ctrl"}},
+        {"middle", {"mousedown", "2"}, {"mouseup", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path work = scratch / c.what;
+        makeWorkingDirectory(work, data(), nullptr);
+        const std::string shipped = readFile(work / "TLV35.DAT");
+        const pid_t pid = spawn(Command({program("tlv35"), "--dir", work.string()}, env), scratch / "in",
+                                scratch / "out", scratch / "err");
+        const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                           std::to_string(pid)},
+                                          env));
+        ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+        const std::string id = window.out.substr(0, window.out.find('\n'));
+        ::usleep(500000);   // the map is up
+        run(Command({"/usr/bin/xdotool", "mousemove", "--window", id, "50%", "40%"}, env));
+        std::vector<std::string> press{"/usr/bin/xdotool"}, release{"/usr/bin/xdotool"};
+        press.insert(press.end(), c.press.begin(), c.press.end());
+        release.insert(release.end(), c.release.begin(), c.release.end());
+        run(Command(press, env));
+        ::usleep(300000);
+        run(Command(release, env));
+        ::usleep(500000);
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "y"}, env));
+        std::string now = shipped;
+        for (int tries = 0; tries < 100 && (now = readFile(work / "TLV35.DAT")) == shipped; ++tries) ::usleep(100000);
+        ::kill(pid, SIGTERM);
+        waitAtMost(pid, 20);
+        EXPECT_NE(now, shipped) << "the observer moved and the settings were saved: " << readFile(scratch / "err");
+    }
+}
+
 TEST_F(Installed, AStartFailureOpensNoWindow) {
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -1151,8 +1194,23 @@ TEST_F(Installed, TheWindowSaysWhoItIs) {
             if (props.out.find(upper) != std::string::npos) break;
             ::usleep(100000);
         }
+        // A picture is told of in the title for a few seconds, then the
+        // title names the program alone again.
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12"}, env));
+        auto title = [&] {
+            const Result r = run(Command({"/usr/bin/xprop", "-id", id, "_NET_WM_NAME"}, env));
+            return r.out;
+        };
+        std::string saved, later;
+        for (int tries = 0; tries < 100 && saved.find("saved") == std::string::npos; ++tries) {
+            saved = title();
+            ::usleep(100000);
+        }
+        for (int tries = 0; tries < 300 && (later = title()).find("saved") != std::string::npos; ++tries) ::usleep(100000);
         ::kill(pid, SIGTERM);
         waitAtMost(pid, 20);
+        EXPECT_NE(saved.find("saved " + work.string() + "/TELLURA-"), std::string::npos) << saved;
+        EXPECT_EQ(later.find("saved"), std::string::npos) << later;
         EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"tellura\", \"tellura\""), std::string::npos) << props.out;
         EXPECT_NE(props.out.find("_NET_WM_NAME(UTF8_STRING) = \"TELLURA \u2014 " + upper + "\""), std::string::npos)
             << props.out;
