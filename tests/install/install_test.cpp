@@ -339,16 +339,44 @@ TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
 }
 
 TEST_F(Installed, ManualPagesRead) {
+    // The editions' pages name every field of their settings file.
+    for (const char* name : {"tlv35", "tlc35"}) {
+        const Result r = run({{"/usr/bin/man", "-l", (usr() / "share/man/man1" / (std::string(name) + ".1.gz")).string()},
+                              {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
+        const int fields = std::string(name) == "tlv35" ? 16 : 9;
+        for (int f = 1; f <= fields; ++f) {
+            char label[8];
+            std::snprintf(label, sizeof label, "(%d)", f);
+            EXPECT_NE(r.out.find(label), std::string::npos) << name << " field " << f;
+        }
+        EXPECT_NE(r.out.find("THE CLOCK AND THE ZONE"), std::string::npos) << name;
+    }
     for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script"}) {
         const fs::path page = usr() / "share/man/man1" / (std::string(name) + ".1.gz");
         const Result r = run({{"/usr/bin/man", "--warnings", "-l", page.string()},
                               {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(r.err, "") << name;
-        EXPECT_NE(r.out.find("NAME"), std::string::npos) << name;
-        EXPECT_NE(r.out.find("EXIT STATUS"), std::string::npos) << name;
+        for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
+            EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << name << ": " << section;
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
         EXPECT_NE(r.out.find("TELLURA " + version), std::string::npos) << name;
+        // What a user of a window program asks: the keys, the environment, the files.
+        const std::string command = name;
+        if (command == "tellura") continue;   // a terminal command, not a window program
+        if (command != "tellura-script") {
+            for (const char* section : {"KEYS", "ENVIRONMENT", "FILES"})
+                EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << name << ": " << section;
+            for (const char* variable : {"XDG_DATA_HOME", "XDG_PICTURES_DIR", "DISPLAY", "SDL_VIDEODRIVER", "TZ"})
+                EXPECT_NE(r.out.find(variable), std::string::npos) << name << ": " << variable;
+            EXPECT_NE(r.out.find("--print-dir"), std::string::npos) << name;
+            EXPECT_NE(r.out.find("--scale-mode"), std::string::npos) << name;
+        } else {
+            EXPECT_NE(r.out.find("\nSCRIPT LANGUAGE\n"), std::string::npos);
+            for (const char* word : {"type TEXT", "line TEXT", "key NAME", "wait SECONDS", "mouse X Y", "screen",
+                                     "expect ROW COL TEXT", "expect-pixel X Y A"})
+                EXPECT_NE(r.out.find(word), std::string::npos) << word;
+        }
     }
 }
 
