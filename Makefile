@@ -181,6 +181,14 @@ bench-commands: build
 	cmake --install $(BUILD) --prefix $(CURDIR)/$(BUILD)/bench-install > /dev/null
 	python3 bench/commands/measure.py $(BUILD)/bench-install
 
+# The metainfo's screenshots in docs/: each edition's first picture of the
+# live map at the June solstice, from a scratch copy of data/.
+.PHONY: screenshots
+screenshots: build
+	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots && cp data/*.DAT data/MAP* $(BUILD)/screenshots/
+	$(BUILD)/apps/tlv35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlv35.png --at 2026-06-21T12:00:00
+	$(BUILD)/apps/tlc35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlc35.png --at 2026-06-21T12:00:00 --scale 2
+
 # Regenerates the installation data in data/ from public sources.
 data:
 	$(MAKE) -C tools/data
