@@ -67,26 +67,32 @@ test-install: build
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
 # last install put there, then the folders it made, once empty (the users'
-# per-user directories stay). The lists are kept apart from CMake's
-# manifest, which every install (the tests' too) rewrites.
-PREFIX ?= /usr/local
+# per-user directories stay). The lists ($(INSTALLED)-files.txt and
+# -folders.txt) are kept apart from CMake's manifest, which every install
+# (the tests' too) rewrites. install-files installs what is built.
+PREFIX    ?= /usr/local
+INSTALLED ?= $(BUILD)/installed
+.PHONY: install-files
 install: build
+	$(MAKE) install-files
+
+install-files:
 	@{ find "$(DESTDIR)$(PREFIX)" -type d 2>/dev/null; d="$(DESTDIR)$(PREFIX)"; \
 	   while [ "$$d" != / ] && [ "$$d" != . ]; do [ -d "$$d" ] && echo "$$d"; d=$$(dirname "$$d"); done; } \
-	 | sort -u > $(BUILD)/folders-before.txt
+	 | sort -u > $(INSTALLED)-folders-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)-files.txt
 	@while read -r f; do d=$$(dirname "$$f"); \
 	  while [ "$$d" != / ] && [ "$$d" != . ]; do echo "$$d"; d=$$(dirname "$$d"); done; \
-	done < $(BUILD)/installed-files.txt | sort -u | comm -23 - $(BUILD)/folders-before.txt | sort -r > $(BUILD)/installed-folders.txt
-	rm -f $(BUILD)/folders-before.txt
+	done < $(INSTALLED)-files.txt | sort -u | comm -23 - $(INSTALLED)-folders-before.txt | sort -r > $(INSTALLED)-folders.txt
+	rm -f $(INSTALLED)-folders-before.txt
 
 uninstall:
-	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(BUILD)/installed-files.txt
-	@if [ -f $(BUILD)/installed-folders.txt ]; then \
-	  while read -r d || [ -n "$$d" ]; do rmdir "$$d" 2>/dev/null || true; done < $(BUILD)/installed-folders.txt; fi
-	rm -f $(BUILD)/installed-files.txt $(BUILD)/installed-folders.txt
+	@test -f $(INSTALLED)-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(INSTALLED)-files.txt
+	@if [ -f $(INSTALLED)-folders.txt ]; then \
+	  while read -r d || [ -n "$$d" ]; do rmdir "$$d" 2>/dev/null || true; done < $(INSTALLED)-folders.txt; fi
+	rm -f $(INSTALLED)-files.txt $(INSTALLED)-folders.txt
 
 # The Debian package, in $(BUILD)/package/.
 deb: build

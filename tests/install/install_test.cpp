@@ -1248,6 +1248,36 @@ TEST_F(Installed, TheWindowSaysWhoItIs) {
 
 // ---------------------------------------------------------------------------
 
+// make install records what it put where, and make uninstall takes it all
+// away again: the files, then the folders the install made, but none that
+// were there before or that still hold something else.
+TEST_F(Installed, MakeUninstallRemovesWhatMakeInstallMade) {
+    Scratch stage;
+    fs::create_directories(stage / "usr/share/other");
+    writeFile(stage / "usr/share/other/keep", "not ours");
+    const fs::path lists = scratch / "record";
+    // Run as make runs its own rules, not inside the make that runs the tests.
+    const Environment env{{"MAKEFLAGS", std::nullopt}, {"MFLAGS", std::nullopt}, {"MAKELEVEL", std::nullopt}};
+    const Result installed = run({{"/usr/bin/make", "-s", "-C", sourceDir.string(), "install-files",
+                                   "BUILD=" + buildDir.string(), "DESTDIR=" + stage.path().string(), "PREFIX=/usr",
+                                   "INSTALLED=" + lists.string()},
+                                  env});
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    ASSERT_TRUE(fs::is_regular_file(stage / "usr/bin/tlv35"));
+    ASSERT_TRUE(fs::is_regular_file(stage / "usr/share/icons/hicolor/16x16/apps/org.tellura.tellura.png"));
+
+    const Result removed = run({{"/usr/bin/make", "-s", "-C", sourceDir.string(), "uninstall",
+                                 "BUILD=" + buildDir.string(), "INSTALLED=" + lists.string()},
+                                env});
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(stage.path()))
+        left.push_back(fs::relative(entry.path(), stage.path()).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"usr", "usr/share", "usr/share/other", "usr/share/other/keep"}));
+    EXPECT_FALSE(fs::exists(lists.string() + "-files.txt"));
+}
+
 TEST_F(Installed, DebianPackage) {
     Scratch out;
     const Result built = run({{"/usr/bin/env", "cpack", "-G", "DEB", "--config",
