@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "apps/launcher/launcher.h"
+#include "core/credits.h"
 #include "tellura_version.h"
 
 namespace tellura::cli {
@@ -304,15 +305,6 @@ std::string usageText(Program program) {
         "2 a usage error.\n";
     return text;
 }
-
-namespace {
-// The code's licence and the data's, in one line (the whole texts are in
-// the installed copyright file).
-const char* const licenceLine =
-    "Code under the MIT licence. Data: Natural Earth and NASA imagery, public domain; three-globe images MIT; "
-    "world-atlas ISC; contains data from GeoNames (www.geonames.org), licensed under CC BY 4.0. "
-    "See share/doc/tellura/copyright.\n";
-}  // namespace
 
 std::string versionText(Program program) {
     return commandName(program) + " (TELLURA) " TELLURA_VERSION "\n" + licenceLine;

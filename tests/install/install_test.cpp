@@ -405,7 +405,9 @@ TEST_F(Installed, HelpAndVersion) {
     }
     // The version the screens show.
     EXPECT_EQ(version.substr(0, 4), "3.5.");
-    EXPECT_EQ(start({program("tellura-script"), "--version"}).out, "tellura-script (TELLURA) " + version + "\n");
+    const std::string runner = start({program("tellura-script"), "--version"}).out;
+    EXPECT_EQ(runner.substr(0, runner.find('\n') + 1), "tellura-script (TELLURA) " + version + "\n");
+    EXPECT_NE(runner.find("licensed under CC BY 4.0"), std::string::npos) << runner;
     EXPECT_EQ(start({program("tellura"), "--version"}).out, "tellura (TELLURA) " + version + "\n");
     EXPECT_NE(start({program("tellura"), "--help"}).out.find("usage: tellura SUBCOMMAND"), std::string::npos);
     // Only the two editions take pictures, only TLV35 has maps to choose.

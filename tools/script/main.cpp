@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "apps/launcher/launcher.h"
+#include "core/credits.h"
 #include "tools/script/script.h"
 #include "tellura_version.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     }
     if (version) {
         std::fputs("tellura-script (TELLURA) " TELLURA_VERSION "\n", stdout);
+        std::fputs(licenceLine, stdout);
         return 0;
     }
     if (positional.empty() || positional.size() > 2) return usageError("name one program and at most one script");
