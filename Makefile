@@ -68,18 +68,33 @@ test-install: build
 	$(BUILD)/tests/install/test_install
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
-# last install put there (the users' per-user directories stay). The list is
-# kept apart from CMake's manifest, which every install (the tests' too)
-# rewrites.
-PREFIX ?= /usr/local
+# last install put there, then the folders it made, once empty (the users'
+# per-user directories stay). The lists ($(INSTALLED)-files.txt and
+# -folders.txt) are kept apart from CMake's manifest, which every install
+# (the tests' too) rewrites. install-files installs what is built.
+PREFIX    ?= /usr/local
+INSTALLED ?= $(BUILD)/installed
+.PHONY: install-files
 install: build
+	$(MAKE) install-files
+
+install-files:
+	@{ find "$(DESTDIR)$(PREFIX)" -type d 2>/dev/null; d="$(DESTDIR)$(PREFIX)"; \
+	   while [ "$$d" != / ] && [ "$$d" != . ]; do [ -d "$$d" ] && echo "$$d"; d=$$(dirname "$$d"); done; } \
+	 | sort -u > $(INSTALLED)-folders-before.txt
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(INSTALLED)-files.txt
+	@while read -r f; do d=$$(dirname "$$f"); \
+	  while [ "$$d" != / ] && [ "$$d" != . ]; do echo "$$d"; d=$$(dirname "$$d"); done; \
+	done < $(INSTALLED)-files.txt | sort -u | comm -23 - $(INSTALLED)-folders-before.txt | sort -r > $(INSTALLED)-folders.txt
+	rm -f $(INSTALLED)-folders-before.txt
 
 uninstall:
-	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(BUILD)/installed-files.txt
-	rm -f $(BUILD)/installed-files.txt
+	@test -f $(INSTALLED)-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	while read -r f || [ -n "$$f" ]; do rm -f "$$f"; done < $(INSTALLED)-files.txt
+	@if [ -f $(INSTALLED)-folders.txt ]; then \
+	  while read -r d || [ -n "$$d" ]; do rmdir "$$d" 2>/dev/null || true; done < $(INSTALLED)-folders.txt; fi
+	rm -f $(INSTALLED)-files.txt $(INSTALLED)-folders.txt
 
 # The Debian package, in $(BUILD)/package/.
 deb: build
@@ -172,6 +187,14 @@ bench-commands: build
 	rm -rf $(BUILD)/bench-install
 	cmake --install $(BUILD) --prefix $(CURDIR)/$(BUILD)/bench-install > /dev/null
 	python3 bench/commands/measure.py $(BUILD)/bench-install
+
+# The metainfo's screenshots in docs/: each edition's first picture of the
+# live map at the June solstice, from a scratch copy of data/.
+.PHONY: screenshots
+screenshots: build
+	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots && cp data/*.DAT data/MAP* $(BUILD)/screenshots/
+	$(BUILD)/apps/tlv35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlv35.png --at 2026-06-21T12:00:00
+	$(BUILD)/apps/tlc35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlc35.png --at 2026-06-21T12:00:00 --scale 2
 
 # Regenerates the installation data in data/ from public sources.
 data:

@@ -1,7 +1,6 @@
-#include "apps/cli/main.h"
-#include "platform/sdl/window.h"
+#include "windowed.h"
 
 int main(int argc, char** argv) {
     using namespace tellura;
-    return cli::runProgram(Program::TINTCARD, argc, argv, runInWindow);
+    return cli::runProgram(Program::TINTCARD, argc, argv, windowed);
 }

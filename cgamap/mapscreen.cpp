@@ -108,7 +108,7 @@ bool MapScreen::refresh() {
     return key.size() == 1 && key[0] == key::Escape;
 }
 
-void MapScreen::waitForNextSecond() {
+bool MapScreen::waitForNextSecond() {
     for (;;) {
         const int parity = clockSeconds() % 10 % 2;
         // Set only when it differs, so an idle second redraws nothing.
@@ -117,9 +117,12 @@ void MapScreen::waitForNextSecond() {
             screen_.setPixel(x, map_.observerRow, 2 + parity);
         if (parity != map_.secondsParity) {
             map_.secondsParity = parity;
-            return;
+            return false;
         }
-        session_.pc.console.idle();
+        // A key wakes the wait: Esc answers at once, the clock still ticks
+        // on the second, and other keys mean nothing here.
+        const std::string key = session_.pc.console.inkey();
+        if (key.size() == 1 && key[0] == key::Escape) return true;
     }
 }
 
@@ -141,7 +144,10 @@ Go MapScreen::run() {
             screen_.clear();
             return Go::MainMenuRedraw;
         }
-        waitForNextSecond();
+        if (waitForNextSecond()) {
+            screen_.clear();
+            return Go::MainMenuRedraw;
+        }
         check();
     }
 }

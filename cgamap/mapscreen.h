@@ -26,7 +26,7 @@ public:
     void fiveMinuteShift();     // one pixel right, compose again
     // Clock reading and clock fields; true when the key read was Escape.
     bool refresh();
-    void waitForNextSecond();
+    bool waitForNextSecond();   // true: Esc was pressed meanwhile
     // The hourly or five-minute work due at this second, if any.
     void check();
 

@@ -6,6 +6,8 @@
 #include "colourkey/tintcard.h"
 #include "core/lineinput.h"
 #include "core/picture.h"
+#include "core/settings.h"
+#include "vgamap/palettes.h"
 
 namespace tellura {
 
@@ -78,8 +80,13 @@ void writeLabels(TextConsole& console) {
 Program runTintcard(Pc& pc) {
     TextConsole& console = pc.console;
     // Started on its own (not from TLV35) there is no graphics screen to
-    // draw on yet; from TLV35 the mode and palette are kept as they are.
-    if (console.mode() != DisplayMode::Vga640) console.setMode(DisplayMode::Vga640);
+    // draw on yet, nor map 1's palette, so the key would not show the map's
+    // colours: both are set as the shipped brightness shows them. From
+    // TLV35 the mode and palette are kept as they are.
+    if (console.mode() != DisplayMode::Vga640) {
+        console.setMode(DisplayMode::Vga640);
+        vgamap::setMapPalette(pc.vga, 1, PresentSettings{}.brightness);
+    }
     console.clear();
     drawBoxes(pc.vga);
     drawSnowSpecks(pc.vga);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,12 +18,28 @@ const char* const restoreAdvice =
 const char* const saveAdvice =
     "Free some disk space or make the working directory writable, then start the program again.";
 
+namespace {
+FileHome& home() {
+    static FileHome where;
+    return where;
+}
+}  // namespace
+
+void setFileHome(FileHome where) { home() = std::move(where); }
+
 std::string fileStopText(const std::string& name, const std::string& wrong, const std::string& todo) {
-    return name + ": " + wrong + ". " + todo;
+    const std::string& dir = home().dir;
+    const bool under = !dir.empty() && !name.empty() && name[0] != '/';
+    const std::string path = under ? dir + (dir.back() == '/' ? "" : "/") + name : name;
+    return path + ": " + wrong + ". " + todo;
+}
+
+std::string restoreAdviceFor(const std::string& name) {
+    return home().restore ? home().restore(name) : std::string(restoreAdvice);
 }
 
 void damagedFileStop(const std::string& name, const std::string& wrong) {
-    fatalStop(fileStopText(name, wrong, restoreAdvice));
+    fatalStop(fileStopText(name, wrong, restoreAdviceFor(name)));
 }
 
 namespace {

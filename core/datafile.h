@@ -3,21 +3,34 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tellura {
 
-// "NAME: what is wrong. What to do." Every message that stops a program
+// Where the files are, for the messages about them; the command line sets
+// it once before a program runs. Unset, a file is named as the program
+// opens it and the advice is restoreAdvice.
+struct FileHome {
+    std::string dir;   // the working directory, absolute: messages name files under it
+    // What to do about a damaged or missing NAME, one or more sentences.
+    std::function<std::string(const std::string& name)> restore;
+};
+void setFileHome(FileHome home);
+
+// "PATH: what is wrong. What to do." Every message that stops a program
 // because of a file is built here, so they all read alike.
 std::string fileStopText(const std::string& name, const std::string& wrong, const std::string& todo);
 
-// What to do about a damaged or missing file of the installation.
+// What to do about a damaged or missing file of the installation, where
+// no FileHome says better.
 extern const char* const restoreAdvice;
+std::string restoreAdviceFor(const std::string& name);
 // What to do when a save failed.
 extern const char* const saveAdvice;
 
-// Stops with fileStopText(name, wrong, restoreAdvice).
+// Stops with fileStopText(name, wrong, restoreAdviceFor(name)).
 [[noreturn]] void damagedFileStop(const std::string& name, const std::string& wrong);
 
 enum class Oversize { Refuse, KeepStart };

@@ -16,7 +16,12 @@ bool digitsAt(std::string_view text, std::size_t at, std::size_t count, int& val
 
 }  // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// The programs count Julian dates before 1582 (every fourth year a leap
+// year, 1500 and 100 among them), Gregorian ones after.
+bool isLeapYear(int year) {
+    if (year < 1582) return year % 4 == 0;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

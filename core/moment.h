@@ -20,7 +20,7 @@ MomentFault readMoment(std::string_view text, Moment& out);
 // is universal time (`universal` set); without it, the PC's clock reading.
 MomentFault readClockMoment(std::string_view text, Moment& out, bool& universal);
 
-bool isLeapYear(int year);
+bool isLeapYear(int year);              // Julian before 1582, Gregorian from it
 int daysInMonth(int year, int month);   // month 1..12
 
 }  // namespace tellura

@@ -2,7 +2,9 @@
 // time. The map is wrapped round a globe seen from above the Atlantic, the
 // half turned away from a low Sun in the map's night colours, as the live
 // map dims the dark half of the Earth.
-//   tellura-icongen DATA_DIR SIZE OUT.png
+//   tellura-icongen DATA_DIR SIZE OUT.png|OUT.svg|OUT.cpp
+// OUT.svg holds the globe as one square a pixel, in a circle; OUT.cpp the
+// pixels for the window's own icon.
 #include <png.h>
 
 #include <algorithm>
@@ -57,11 +59,62 @@ bool writeRgba(const std::string& path, int size, const std::vector<png_byte>& r
     return std::fclose(file) == 0;
 }
 
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The globe as vector squares, one a pixel, clipped to its circle: it scales
+// to any size without a blur of its own. Rows of one colour are one rect.
+bool writeSvg(const std::string& path, int size, const std::vector<png_byte>& rgba) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    std::fprintf(file,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!-- Made by tellura-icongen from map 1; do not edit. -->\n"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+                 "shape-rendering=\"crispEdges\">\n"
+                 "<defs><clipPath id=\"globe\"><circle cx=\"%g\" cy=\"%g\" r=\"%g\"/></clipPath></defs>\n"
+                 "<g clip-path=\"url(#globe)\">\n",
+                 size, size, size, size, size / 2.0, size / 2.0, size * 0.47);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size;) {
+            const png_byte* p = &rgba[(std::size_t(y) * size + x) * 4];
+            int run = 1;
+            while (x + run < size && std::equal(p, p + 3, p + run * 4) && p[run * 4 + 3] != 0) ++run;
+            if (p[3] != 0)
+                std::fprintf(file, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n", x, y,
+                             run, p[0], p[1], p[2]);
+            x += run;
+        }
+    }
+    std::fprintf(file, "</g>\n</svg>\n");
+    return std::fclose(file) == 0;
+}
+
+// The window's icon: 0xAARRGGBB a pixel.
+bool writeSource(const std::string& path, int size, const std::vector<png_byte>& rgba) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    std::fprintf(file,
+                 "// Made by tellura-icongen from map 1; do not edit.\n"
+                 "#include <cstdint>\n\n"
+                 "namespace tellura {\n"
+                 "extern const int windowIconSize = %d;\n"
+                 "extern const std::uint32_t windowIcon[] = {\n",
+                 size);
+    for (std::size_t i = 0; i < std::size_t(size) * size; ++i) {
+        const png_byte* p = &rgba[i * 4];
+        std::fprintf(file, "0x%02x%02x%02x%02xu,%s", p[3], p[0], p[1], p[2], i % 8 == 7 ? "\n" : " ");
+    }
+    std::fprintf(file, "};\n}  // namespace tellura\n");
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: tellura-icongen DATA_DIR SIZE OUT.png\n");
+        std::fprintf(stderr, "usage: tellura-icongen DATA_DIR SIZE OUT.png|OUT.svg|OUT.cpp\n");
         return 2;
     }
     const std::string data = argv[1];
@@ -121,7 +174,11 @@ int main(int argc, char** argv) {
             out[3] = png_byte(std::lround(255.0 * inside / (Subsamples * Subsamples)));
         }
     }
-    if (!writeRgba(argv[3], size, rgba)) {
+    const std::string out = argv[3];
+    const bool written = endsWith(out, ".svg")   ? writeSvg(out, size, rgba)
+                         : endsWith(out, ".cpp") ? writeSource(out, size, rgba)
+                                                 : writeRgba(out, size, rgba);
+    if (!written) {
         std::fprintf(stderr, "tellura-icongen: cannot write %s\n", argv[3]);
         return 1;
     }

@@ -1,9 +1,11 @@
 #include "apps/cli/commandline.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 
 #include "apps/launcher/launcher.h"
+#include "core/credits.h"
 #include "tellura_version.h"
 
 namespace tellura::cli {
@@ -58,9 +60,38 @@ std::string commandName(Program program) {
 
 bool takesSnapshot(Program program) { return program == Program::TLV35 || program == Program::TLC35; }
 
+const std::vector<std::string>& ownFiles(Program program) {
+    static const std::vector<std::string> tlv35 = {
+        "TLV35.DAT", "HLITEV35.DAT", "GAZ35.DAT",    "MAP1.BLU",    "MAP1.GRN",     "MAP1.RED",
+        "MAP1.INT",  "MAP2.BLU",     "MAP2.GRN",     "MAP2.RED",    "MAP2.INT",     "MAP3.BLU",
+        "MAP3.GRN",  "MAP3.RED",     "MAP3.INT",     "V35TZDR.DAT", "V35TZDET.DAT", "MSLOOKUP.DAT"};
+    static const std::vector<std::string> tlc35 = {"TLC35.DAT", "HLITEC35.DAT", "GAZ35.DAT", "MAPC35.DAT",
+                                                   "HELPC35.DAT"};
+    static const std::vector<std::string> leafview = {"HELPV35.DAT"};
+    static const std::vector<std::string> none;
+    switch (program) {
+    case Program::TLV35: return tlv35;
+    case Program::TLC35: return tlc35;
+    case Program::LEAFVIEW: return leafview;
+    default: return none;
+    }
+}
+
+Program resetterOf(const std::string& file, Program running) {
+    auto owns = [&](Program p) {
+        const auto& files = ownFiles(p);
+        return std::find(files.begin(), files.end(), file) != files.end();
+    };
+    if (owns(running)) return running;
+    for (Program p : {Program::TLV35, Program::TLC35, Program::LEAFVIEW})
+        if (owns(p)) return p;
+    return Program::None;
+}
+
 bool parseCommandLine(Program program, const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
-    bool sawDir = false, sawData = false, sawSnapshot = false, sawAt = false, sawScale = false, sawMap = false;
+    bool sawDir = false, sawData = false, sawSnapshot = false, sawAt = false, sawScale = false, sawMap = false,
+         sawHelp = false, sawVersion = false, sawPrintDir = false, sawReset = false, sawScaleMode = false;
     std::string needsSnapshot;   // the first option that only goes with --snapshot
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i], value;
@@ -97,20 +128,47 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
             seen = true;
             return true;
         };
+        // An option without a value given one with '='.
+        auto flag = [&](bool& seen) {
+            if (inlineValue) {
+                error = option + " takes no value, not " + shown(value);
+                return false;
+            }
+            return once(seen);
+        };
         const bool snapshotOption = takesSnapshot(program);
 
-        if ((option == "--help" || option == "-h") && !inlineValue) {
-            out.action = CommandLine::Help;
-            return true;
-        } else if (option == "--version" && !inlineValue) {
-            out.action = CommandLine::Version;
-            return true;
+        if (option == "--help" || option == "-h") {
+            if (!flag(sawHelp)) return false;
+        } else if (option == "--version") {
+            if (!flag(sawVersion)) return false;
+        } else if (option == "--print-dir") {
+            if (!flag(sawPrintDir)) return false;
         } else if (option == "--dir") {
             if (!once(sawDir) || !takeValue("a directory") || !pathFits(option, value, error)) return false;
             out.dir = value;
         } else if (option == "--data") {
             if (!once(sawData) || !takeValue("a directory") || !pathFits(option, value, error)) return false;
             out.data = value;
+        } else if (option == "--reset" && !ownFiles(program).empty()) {
+            if (!once(sawReset) || !takeValue("the name of one of its files")) return false;
+            std::string name = value;
+            for (char& c : name) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            const auto& files = ownFiles(program);
+            if (std::find(files.begin(), files.end(), name) == files.end()) {
+                std::string list;
+                for (const std::string& f : files) list += (list.empty() ? "" : " ") + f;
+                error = "--reset needs one of the program's own files (" + list + "), not " + shown(value);
+                return false;
+            }
+            out.reset = name;
+        } else if (option == "--scale-mode") {
+            if (!once(sawScaleMode) || !takeValue("integer or fill")) return false;
+            if (value != "integer" && value != "fill") {
+                error = "--scale-mode needs integer or fill, not " + shown(value);
+                return false;
+            }
+            out.fill = value == "fill";
         } else if (option == "--snapshot" && snapshotOption) {
             if (!once(sawSnapshot) || !takeValue("a file name ending in .png") || !pathFits(option, value, error))
                 return false;
@@ -119,7 +177,6 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
                 return false;
             }
             out.snapshot = value;
-            out.action = CommandLine::Snapshot;
         } else if (option == "--at" && snapshotOption) {
             if (!once(sawAt) || !takeValue("a time YYYY-MM-DDTHH:MM:SS")) return false;
             Moment m;
@@ -158,11 +215,33 @@ bool parseCommandLine(Program program, const std::vector<std::string>& args, Com
         error = needsSnapshot + " goes with --snapshot FILE.png";
         return false;
     }
+    // What the program is to do: at most one of these.
+    const char* tasks[] = {sawSnapshot ? "--snapshot" : nullptr, sawPrintDir ? "--print-dir" : nullptr,
+                           sawReset ? "--reset" : nullptr};
+    const char* task = nullptr;
+    for (const char* t : tasks) {
+        if (!t) continue;
+        if (task) {
+            error = std::string(task) + " and " + t + " cannot go together";
+            return false;
+        }
+        task = t;
+    }
+    if (sawScaleMode && task) {
+        error = std::string("--scale-mode is for the window, not for ") + task;
+        return false;
+    }
+    if (sawHelp) out.action = CommandLine::Help;
+    else if (sawVersion) out.action = CommandLine::Version;
+    else if (sawSnapshot) out.action = CommandLine::Snapshot;
+    else if (sawPrintDir) out.action = CommandLine::PrintDir;
+    else if (sawReset) out.action = CommandLine::Reset;
     return true;
 }
 
 std::string usageText(Program program) {
     const std::string name = commandName(program);
+    const bool resets = !ownFiles(program).empty();
     std::string text;
     switch (program) {
     case Program::TLV35: text = name + " - TELLURA, the VGA edition: live world map and almanac\n"; break;
@@ -171,11 +250,13 @@ std::string usageText(Program program) {
     case Program::LEAFVIEW: text = name + " - TELLURA's help pager (TLV35 starts it on key H)\n"; break;
     case Program::None: break;
     }
-    text += "\nusage: " + name + " [--dir DIR] [--data DIR]\n";
+    text += "\nusage: " + name + " [--dir DIR] [--data DIR] [--scale-mode integer|fill]\n";
     if (takesSnapshot(program)) {
         text += "       " + name + " [--dir DIR] --snapshot FILE.png [--at YYYY-MM-DDTHH:MM:SS[Z]] [--scale N]" +
                 (program == Program::TLV35 ? " [--map 1|2|3]" : "") + "\n";
     }
+    text += "       " + name + " [--dir DIR] --print-dir\n";
+    if (resets) text += "       " + name + " [--dir DIR] --reset FILE\n";
     text += "       " + name + " --help | --version\n\n";
     text +=
         "  --dir DIR        work in DIR: the settings and data files are read and saved\n"
@@ -185,7 +266,11 @@ std::string usageText(Program program) {
         "  --data DIR       give the working directory each file of DIR it lacks, as\n"
         "                   the per-user directory is given the installed data\n"
         "                   (make run: --dir run --data data). A settings file made so\n"
-        "                   starts from the computer's time zone and its place.\n";
+        "                   starts from the computer's time zone and its place.\n"
+        "  --scale-mode integer|fill\n"
+        "                   the picture in the window and full screen at whole-number\n"
+        "                   scales with even borders (integer, the default), or filling\n"
+        "                   the screen (fill); Shift+F11 switches between them\n";
     if (takesSnapshot(program)) {
         text +=
             "  --snapshot FILE.png\n"
@@ -199,17 +284,38 @@ std::string usageText(Program program) {
         if (program == Program::TLV35)
             text += "  --map 1|2|3      elevation, natural or national map (default: the settings')\n";
     }
+    text += "  --print-dir      print the working directory in use and exit\n";
+    if (resets) {
+        std::string files;
+        std::size_t column = 19;
+        for (const std::string& f : ownFiles(program)) {
+            if (column + f.size() + 1 > 79) {
+                files += "\n                  ";
+                column = 18;
+            }
+            files += " " + f;
+            column += f.size() + 1;
+        }
+        text +=
+            "  --reset FILE     put the installation's FILE back in the working directory,\n"
+            "                   the old one kept as FILE.bak; FILE is one of\n"
+            "                  " + files + "\n";
+    }
     text +=
         "  --help           this text\n"
-        "  --version        the version\n\n"
-        "In the window F11 or Alt+Enter toggles full screen, and F12 saves a picture\n"
-        "of the screen as TELLURA-YYYYMMDD-HHMMSS.png in the working directory.\n\n"
+        "  --version        the version and the licences\n\n"
+        "In the window F11 or Alt+Enter toggles full screen, Shift+F11 the scale mode,\n"
+        "and F12 saves a picture of the screen as TELLURA-YYYYMMDD-HHMMSS.png in the\n"
+        "pictures directory (XDG_PICTURES_DIR, else ~/Pictures, else the working\n"
+        "directory; with --dir, DIR).\n\n"
         "Exit status: 0 a normal end, 1 the program stopped (a missing or damaged\n"
-        "file, no working directory, no window, a picture that cannot be written),\n"
+        "file, no working directory, no display, a picture that cannot be written),\n"
         "2 a usage error.\n";
     return text;
 }
 
-std::string versionText(Program program) { return commandName(program) + " (TELLURA) " TELLURA_VERSION "\n"; }
+std::string versionText(Program program) {
+    return commandName(program) + " (TELLURA) " TELLURA_VERSION "\n" + licenceLine;
+}
 
 }  // namespace tellura::cli

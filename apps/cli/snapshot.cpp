@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,20 @@ public:
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
 };
+
+// A picture over a symbolic link replaces what the link leads to, as a
+// settings save does: the link stays.
+std::string throughLinks(const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path path = file;
+    std::error_code e;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, e)); ++hop) {
+        const fs::path next = fs::read_symlink(path, e);
+        if (e) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path.string();
+}
 
 std::vector<std::uint32_t> scaled(const std::vector<std::uint32_t>& pixels, int width, int height, int scale) {
     std::vector<std::uint32_t> out(std::size_t(width) * height * scale * scale);
@@ -86,12 +101,13 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
     const int w = host.width * line.scale, h = host.height * line.scale;
     // Written beside its name and renamed when whole: a failed write leaves
     // no broken picture, and an older one of that name stays until then.
-    const std::string part = file + ".part-" + std::to_string(::getpid());
+    const std::string target = throughLinks(file);
+    const std::string part = target + ".part-" + std::to_string(::getpid());
     errno = 0;
     bool written = emu::writePng(part, w, h,
                                  line.scale == 1 ? host.pixels : scaled(host.pixels, host.width, host.height, line.scale));
     int e = errno;
-    if (written && std::rename(part.c_str(), file.c_str()) != 0) {
+    if (written && std::rename(part.c_str(), target.c_str()) != 0) {
         written = false;
         e = errno;
     }

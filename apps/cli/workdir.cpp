@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -22,8 +23,8 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
-// Copies `from` into the new file `to` (which must not exist); the errno of
-// the first failure, 0 when whole.
+}  // namespace
+
 int copyFile(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
@@ -59,6 +60,8 @@ int copyFile(const fs::path& from, const fs::path& to) {
     return failure;
 }
 
+namespace {
+
 // Moves the whole copy to its name unless something took that name in the
 // meantime: the user's file wins.
 int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& placed) {
@@ -81,6 +84,56 @@ int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& place
 }
 
 }  // namespace
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    std::error_code e;
+    return !path.empty() && path[0] == '/' && fs::is_directory(path, e);
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it: a
+// double-quoted value, absolute or starting with $HOME.
+std::string picturesFromUserDirs(const fs::path& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        }
+        found = value;   // the last one counts, as for the shell that sources it
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string desktopPicturesDirectory() {
+    const char* fromEnvironment = std::getenv("XDG_PICTURES_DIR");
+    if (fromEnvironment && isDirectory(fromEnvironment)) return fromEnvironment;
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable && homeVariable[0] == '/' ? homeVariable : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path userDirs;
+    if (config && config[0] == '/') userDirs = fs::path(config) / "user-dirs.dirs";
+    else if (!home.empty()) userDirs = fs::path(home) / ".config" / "user-dirs.dirs";
+    if (!userDirs.empty()) {
+        const std::string named = picturesFromUserDirs(userDirs, home);
+        // A list that names the home itself means no pictures folder.
+        if (isDirectory(named) && fs::path(named).lexically_normal() != fs::path(home + "/").lexically_normal())
+            return named;
+    }
+    if (!home.empty() && isDirectory(home + "/Pictures")) return home + "/Pictures";
+    return "";
+}
 
 bool perUserDirectory(fs::path& out, std::string& error) {
     // Relative values are to be ignored, as the base directory rules say.

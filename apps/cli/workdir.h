@@ -33,4 +33,13 @@ bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path
 // cannot read or save.
 std::string startFreshSettings(const std::vector<std::string>& copied);
 
+// Copies `from` into the new file `to` (which must not exist), synced;
+// the errno of the first failure, 0 when whole.
+int copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The desktop's pictures directory: $XDG_PICTURES_DIR, else the one
+// user-dirs.dirs names, else ~/Pictures; only one that is a directory,
+// absolute; empty when there is none.
+std::string desktopPicturesDirectory();
+
 }  // namespace tellura::cli

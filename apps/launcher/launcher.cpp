@@ -93,17 +93,23 @@ const char* programName(Program program) {
     return "";
 }
 
-int launch(Pc& pc, Program first, StopNotice notice) {
+int launch(Pc& pc, Program first, StopNotice notice, const std::function<void(Program)>& starting) {
     Program next = first;
     auto stopWith = [&](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\n", programName(next), message.c_str());
+        // The command's name, as every message of the command line starts.
+        std::string command = programName(next);
+        for (char& c : command) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        std::fprintf(stderr, "%s: %s\n", command.c_str(), message.c_str());
         if (notice == StopNotice::OnScreenToo) showStop(pc.console, message);
         return 1;
     };
     try {
         try {
             // Each hand-over returns here, so programs never nest.
-            while (next != Program::None) next = runOne(pc, next);
+            while (next != Program::None) {
+                if (starting) starting(next);
+                next = runOne(pc, next);
+            }
         } catch (const WindowClosed&) {
             // Closing the window quits. A companion has no quit of its own:
             // TLV35's is done for it, so the next start opens the live map.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,10 @@ enum class StopNotice {
 // Runs `first` and every program handed over to, in the same Pc (display
 // mode and palette carry across). Returns the process exit status: 0 after
 // a normal end, 1 after a FatalStop or any other exception (message already
-// on standard error).
-int launch(Pc& pc, Program first, StopNotice notice = StopNotice::StandardErrorOnly);
+// on standard error, after the program's command name). `starting` is told
+// of each program as it starts.
+int launch(Pc& pc, Program first, StopNotice notice = StopNotice::StandardErrorOnly,
+           const std::function<void(Program)>& starting = {});
 
 // The lines of a stop message in the window: broken at blanks, each at
 // most `width` characters (a longer word is cut).

@@ -16,6 +16,15 @@ Rect pictureArea(int windowWidth, int windowHeight) {
     return Rect{x, y, x + w, y + h};
 }
 
+int wholeScale(int width, int height) { return std::max(1, std::min(width / 640, height / 480)); }
+
+Rect wholeScaleArea(int windowWidth, int windowHeight) {
+    if (windowWidth < 640 || windowHeight < 480) return pictureArea(windowWidth, windowHeight);
+    const int k = wholeScale(windowWidth, windowHeight), w = 640 * k, h = 480 * k;
+    const int x = (windowWidth - w) / 2, y = (windowHeight - h) / 2;
+    return Rect{x, y, x + w, y + h};
+}
+
 namespace {
 // First window offset whose source pixel is at or beyond s.
 int firstCovering(int s, int sourceSize, int areaSize) {

@@ -11,6 +11,11 @@ namespace tellura::emu {
 
 // The largest 4:3 area centred in a window of the given size.
 Rect pictureArea(int windowWidth, int windowHeight);
+// The largest whole-number multiple of 640 x 480 centred in the window, so
+// that every pixel is as wide as the next; pictureArea when not even one fits.
+Rect wholeScaleArea(int windowWidth, int windowHeight);
+// The largest whole-number scale of 640 x 480 that fits, at least 1.
+int wholeScale(int width, int height);
 
 // The window pixels that show display rectangle r.
 Rect windowRect(const Rect& r, int displayWidth, int displayHeight, const Rect& area);

@@ -2,17 +2,28 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/emu/machine.h"
 
 namespace tellura::emu {
 
+namespace {
+
+// libpng's own handlers print their own lines on standard error; these
+// stay quiet and leave the errno of the failed write for the caller's one
+// message.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -21,9 +32,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     }
     std::vector<png_byte> row(std::size_t(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
+        const int error = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
         std::remove(path.c_str());
+        errno = error;
         return false;
     }
     png_init_io(png, file);

@@ -9,7 +9,8 @@ namespace tellura::emu {
 
 class Machine;
 
-// 0x00RRGGBB pixels, row-major; false when the file cannot be written.
+// 0x00RRGGBB pixels, row-major; false when the file cannot be written,
+// with errno as the failed write left it and nothing printed.
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 // What the machine's screen shows (palette applied, pointer included).
 bool writeScreenPng(const std::string& path, const Machine& machine);

@@ -160,12 +160,14 @@ TEST(CgaMapScreen, HourLabelsAndDateBarsMoveWithTheShiftedMap) {
     }
 }
 
-TEST(CgaMapScreen, EscapeLeavesAtOnceOtherKeysAreDroppedOneASecond) {
+// The wait for the next second wakes on a key: Escape leaves within the
+// second however many other keys came before it, and those are dropped.
+TEST(CgaMapScreen, EscapeLeavesAtOnceOtherKeysAreDropped) {
     const struct {
         const char* keysBefore;   // then an extended key when asked, then Escape
         bool extended;
         double leastSeconds, mostSeconds;
-    } cases[] = {{"", false, 0, 1}, {"ab", false, 2, 3}, {"", true, 1, 2}, {"x", true, 2, 3}};
+    } cases[] = {{"", false, 0, 0.5}, {"ab", false, 0, 0.5}, {"", true, 0, 0.5}, {"xyz", true, 0, 0.5}};
     for (const auto& c : cases) {
         MapRun run(10, 20, 30.0);
         run.machine.headless.typeText(c.keysBefore);

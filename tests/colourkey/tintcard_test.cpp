@@ -7,6 +7,7 @@
 
 #include "apps/launcher/launcher.h"
 #include "colourkey/tintcard.h"
+#include "vgamap/palettes.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
 #include "tests/support/scratch_dir.h"
@@ -121,6 +122,12 @@ TEST_F(Tintcard, StartedFromTextModeStillShowsTheChart) {
     run("x", [&] {
         EXPECT_EQ(hp.pc().console.mode(), DisplayMode::Vga640);
         EXPECT_EQ(hp.pc().vga.pixel(300, 294), 1);
+        // On its own it shows map 1's colours at the shipped brightness,
+        // not the adapter's default palette.
+        for (int a = 0; a < 8; ++a) {
+            EXPECT_EQ(hp.pc().vga.palette(a), vgamap::colourValue(vgamap::paletteRow(1, false, 8)[a])) << a;
+            EXPECT_EQ(hp.pc().vga.palette(a + 8), vgamap::colourValue(vgamap::paletteRow(1, true, 8)[a])) << a;
+        }
     });
 }
 

@@ -22,6 +22,10 @@ TEST(Moment, ReadsRealDatesAndNamesWhatIsWrong) {
         {"2024-01-01 00:00:00", MomentFault::Form},  {"2024-01-01T00:00", MomentFault::Form},
         {"2024-1-01T00:00:000", MomentFault::Form},  {"+024-01-01T00:00:00", MomentFault::Form},
         {"", MomentFault::Form},
+        // Julian leap days before 1582, as the programs' calendar counts.
+        {"1500-02-29T12:00:00", MomentFault::None},  {"0100-02-29T00:00:00", MomentFault::None},
+        {"1581-02-29T12:00:00", MomentFault::Day},   {"1600-02-29T12:00:00", MomentFault::None},
+        {"1700-02-29T12:00:00", MomentFault::Day},   {"0004-02-30T12:00:00", MomentFault::Day},
     };
     for (const auto& c : cases) {
         Moment m;

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -270,6 +273,10 @@ std::map<std::string, std::string> shippedData() {
     return all;
 }
 
+// A working directory of its own: a copy of the installed data, TLV35.DAT
+// edited when `edit` is given.
+void makeWorkingDirectory(const fs::path& dir, const fs::path& data, std::string (*edit)(const std::string&));
+
 const char* const programs[] = {"tlv35", "tlc35", "tintcard", "leafview"};
 const std::string noon = "2024-06-21T12:00:00";
 
@@ -283,9 +290,9 @@ TEST_F(Installed, EveryFileInItsPlace) {
         EXPECT_TRUE(fs::is_regular_file(usr() / "share/man/man1" / (std::string(name) + ".1.gz"))) << name;
     }
     EXPECT_EQ(contents(data()), shippedData());
-    for (int size : {48, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-        const auto icon = readPng(usr() / "share/icons/hicolor" / dir / "apps/org.tellura.Tellura.png");
+        const auto icon = readPng(usr() / "share/icons/hicolor" / dir / "apps/org.tellura.tellura.png");
         ASSERT_TRUE(icon) << dir;
         EXPECT_EQ(icon->width, size);
         EXPECT_EQ(icon->height, size);
@@ -293,8 +300,17 @@ TEST_F(Installed, EveryFileInItsPlace) {
     }
     EXPECT_TRUE(fs::is_regular_file(usr() / "share/bash-completion/completions/tellura"));
     EXPECT_TRUE(fs::is_regular_file(usr() / "share/zsh/vendor-completions/_tellura"));
-    EXPECT_TRUE(fs::is_regular_file(usr() / "share/doc/tellura/copyright"));
-    EXPECT_TRUE(fs::is_regular_file(usr() / "share/metainfo/org.tellura.Tellura.metainfo.xml"));
+    const std::string svg = readFile(usr() / "share/icons/hicolor/scalable/apps/org.tellura.tellura.svg");
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(usr() / "share/metainfo/org.tellura.tellura.metainfo.xml"));
+    // The licences: the code's and each data source's, in the machine-readable form.
+    const std::string copyright = readFile(usr() / "share/doc/tellura/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/", 0), 0u);
+    for (const char* licence : {"License: Expat", "License: CC-BY-4.0", "License: ISC", "License: public-domain",
+                                "Contains data from\n GeoNames (www.geonames.org)"})
+        EXPECT_NE(copyright.find(licence), std::string::npos) << licence;
+    EXPECT_NE(readFile(usr() / "share/doc/tellura/README.data").find("CC BY 4.0"), std::string::npos);
 }
 
 TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
@@ -302,7 +318,7 @@ TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
         const fs::path path = usr() / "share/applications" / entry;
         const Result r = run({{"/usr/bin/desktop-file-validate", path.string()}});
         EXPECT_EQ(r.status, 0) << entry << ": " << r.out << r.err;
-        EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out, "") << "no error, warning or hint: " << r.out;
         // What it starts and shows is installed.
         const std::string text = readFile(path);
         const auto exec = text.find("\nExec="), icon = text.find("\nIcon=");
@@ -312,24 +328,58 @@ TEST_F(Installed, DesktopEntriesAndMetainfoValidate) {
         const std::string iconName = text.substr(icon + 6, text.find('\n', icon + 1) - icon - 6);
         EXPECT_TRUE(fs::is_regular_file(usr() / "bin" / command)) << command;
         EXPECT_TRUE(fs::is_regular_file(usr() / "share/icons/hicolor/48x48/apps" / (iconName + ".png"))) << iconName;
+        // The class every window has, so that docks group it with its entry.
+        EXPECT_NE(text.find("\nStartupWMClass=tellura\n"), std::string::npos) << entry;
     }
-    const fs::path metainfo = usr() / "share/metainfo/org.tellura.Tellura.metainfo.xml";
-    const Result r = run({{"/usr/bin/appstreamcli", "validate", "--no-net", metainfo.string()}});
+    const fs::path metainfo = usr() / "share/metainfo/org.tellura.tellura.metainfo.xml";
+    const Result r = run({{"/usr/bin/appstreamcli", "validate", "--pedantic", "--no-net", metainfo.string()}});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("\nP: "), std::string::npos) << "not even a pedantic note: " << r.out;
+    EXPECT_EQ(r.out.find("\nI: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("P: ", 0), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("I: ", 0), std::string::npos) << r.out;
     EXPECT_NE(readFile(metainfo).find("version=\"" + version + "\""), std::string::npos);
 }
 
 TEST_F(Installed, ManualPagesRead) {
+    // The editions' pages name every field of their settings file.
+    for (const char* name : {"tlv35", "tlc35"}) {
+        const Result r = run({{"/usr/bin/man", "-l", (usr() / "share/man/man1" / (std::string(name) + ".1.gz")).string()},
+                              {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
+        const int fields = std::string(name) == "tlv35" ? 16 : 9;
+        for (int f = 1; f <= fields; ++f) {
+            char label[8];
+            std::snprintf(label, sizeof label, "(%d)", f);
+            EXPECT_NE(r.out.find(label), std::string::npos) << name << " field " << f;
+        }
+        EXPECT_NE(r.out.find("THE CLOCK AND THE ZONE"), std::string::npos) << name;
+    }
     for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script"}) {
         const fs::path page = usr() / "share/man/man1" / (std::string(name) + ".1.gz");
         const Result r = run({{"/usr/bin/man", "--warnings", "-l", page.string()},
                               {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
         EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(r.err, "") << name;
-        EXPECT_NE(r.out.find("NAME"), std::string::npos) << name;
-        EXPECT_NE(r.out.find("EXIT STATUS"), std::string::npos) << name;
+        for (const char* section : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"})
+            EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << name << ": " << section;
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
         EXPECT_NE(r.out.find("TELLURA " + version), std::string::npos) << name;
+        // What a user of a window program asks: the keys, the environment, the files.
+        const std::string command = name;
+        if (command == "tellura") continue;   // a terminal command, not a window program
+        if (command != "tellura-script") {
+            for (const char* section : {"KEYS", "ENVIRONMENT", "FILES"})
+                EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << name << ": " << section;
+            for (const char* variable : {"XDG_DATA_HOME", "XDG_PICTURES_DIR", "DISPLAY", "SDL_VIDEODRIVER", "TZ"})
+                EXPECT_NE(r.out.find(variable), std::string::npos) << name << ": " << variable;
+            EXPECT_NE(r.out.find("--print-dir"), std::string::npos) << name;
+            EXPECT_NE(r.out.find("--scale-mode"), std::string::npos) << name;
+        } else {
+            EXPECT_NE(r.out.find("\nSCRIPT LANGUAGE\n"), std::string::npos);
+            for (const char* word : {"type TEXT", "line TEXT", "key NAME", "wait SECONDS", "mouse X Y", "screen",
+                                     "expect ROW COL TEXT", "expect-pixel X Y A"})
+                EXPECT_NE(r.out.find(word), std::string::npos) << word;
+        }
     }
 }
 
@@ -347,9 +397,20 @@ TEST_F(Installed, HelpAndVersion) {
         }
         const Result r = start({program(name), "--version"});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, std::string(name) + " (TELLURA) " + version + "\n");
+        // The version, then the licences in one line.
+        const std::string first = std::string(name) + " (TELLURA) " + version + "\n";
+        EXPECT_EQ(r.out.substr(0, first.size()), first);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+        EXPECT_NE(r.out.find("MIT licence"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("contains data from GeoNames (www.geonames.org), licensed under CC BY 4.0"),
+                  std::string::npos)
+            << r.out;
     }
-    EXPECT_EQ(start({program("tellura-script"), "--version"}).out, "tellura-script (TELLURA) " + version + "\n");
+    // The version the screens show.
+    EXPECT_EQ(version.substr(0, 4), "3.5.");
+    const std::string runner = start({program("tellura-script"), "--version"}).out;
+    EXPECT_EQ(runner.substr(0, runner.find('\n') + 1), "tellura-script (TELLURA) " + version + "\n");
+    EXPECT_NE(runner.find("licensed under CC BY 4.0"), std::string::npos) << runner;
     EXPECT_EQ(start({program("tellura"), "--version"}).out, "tellura (TELLURA) " + version + "\n");
     EXPECT_NE(start({program("tellura"), "--help"}).out.find("usage: tellura SUBCOMMAND"), std::string::npos);
     // Only the two editions take pictures, only TLV35 has maps to choose.
@@ -376,7 +437,28 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
         {"tlc35", {"now"}, "unexpected argument 'now'"},
         {"tlv35", {"--dir", "a", "--dir", "b"}, "--dir is given twice"},
         {"tlv35", {"--snapshot", "a.png", "--scale", "2", "--scale", "3"}, "--scale is given twice"},
-        {"tlv35", {"--version=1"}, "unknown option '--version'"},
+        {"tlv35", {"--version=1"}, "--version takes no value, not '1'"},
+        {"tlc35", {"--help=x"}, "--help takes no value, not 'x'"},
+        {"tlv35", {"--print-dir=yes"}, "--print-dir takes no value"},
+        // read whole before acting: an error anywhere wins over help and version
+        {"tlv35", {"--version", "--bogus"}, "unknown option '--bogus'"},
+        {"tlv35", {"--bogus", "--version"}, "unknown option '--bogus'"},
+        {"leafview", {"--help", "--dir"}, "--dir needs a directory"},
+        {"tintcard", {"now", "-h"}, "unexpected argument 'now'"},
+        {"tlv35", {"--version", "--version"}, "--version is given twice"},
+        // tasks that exclude each other
+        {"tlv35", {"--print-dir", "--snapshot", "a.png"}, "--snapshot and --print-dir cannot go together"},
+        {"tlc35", {"--reset", "TLC35.DAT", "--print-dir"}, "--print-dir and --reset cannot go together"},
+        // --reset
+        {"tlv35", {"--reset"}, "--reset needs the name of one of its files"},
+        {"tlv35", {"--reset", "TLC35.DAT"}, "--reset needs one of the program's own files (TLV35.DAT"},
+        {"tlc35", {"--reset", "../TLC35.DAT"}, "not '../TLC35.DAT'"},
+        {"leafview", {"--reset=HELPC35.DAT"}, "(HELPV35.DAT), not 'HELPC35.DAT'"},
+        {"tintcard", {"--reset", "TLV35.DAT"}, "unknown option '--reset'"},
+        // --scale-mode
+        {"tlv35", {"--scale-mode"}, "--scale-mode needs integer or fill"},
+        {"tlc35", {"--scale-mode", "smooth"}, "not 'smooth'"},
+        {"tlv35", {"--scale-mode=fill", "--snapshot", "a.png"}, "--scale-mode is for the window, not for --snapshot"},
         // --dir
         {"tlv35", {"--dir"}, "--dir needs a directory"},
         {"leafview", {"--dir", ""}, "--dir needs a directory, not an empty text"},
@@ -567,6 +649,73 @@ std::string withMap(const std::string& record, char map) {
     for (int field = 0; field < 13; ++field) at = out.find(',', at) + 1;
     out[at] = map;
     return out;
+}
+
+TEST_F(Installed, PrintDirNamesTheDirectoryInUseAndMakesNothing) {
+    const std::string home = (scratch / "home").string();
+    struct Case {
+        std::vector<std::string> args;
+        Environment env;
+        std::string says;
+    } cases[] = {
+        {{"--print-dir"}, {}, userDir().string()},
+        {{"--print-dir"}, {{"XDG_DATA_HOME", std::nullopt}, {"HOME", home}}, home + "/.local/share/tellura"},
+        {{"--dir", (scratch / "a/../work").string(), "--print-dir"}, {}, (scratch / "work").string()},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : programs) {
+            std::vector<std::string> args{program(name)};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const Result r = start(args, c.env);
+            EXPECT_EQ(r.status, 0) << name << ": " << describe(r);
+            EXPECT_EQ(r.out, c.says + "\n") << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(xdg()));
+    EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(Installed, ADamagedFileSaysWhereItIsAndHowToResetIt) {
+    // First start: the per-user directory is filled; then a settings file
+    // is damaged there.
+    ASSERT_EQ(start({program("tlv35"), "--snapshot", (scratch / "a.png").string(), "--at", noon}).status, 0);
+    const std::string damaged = "99,41.5,81.7,41,30,81,42,0,0,8,1,0,1,1,0,\"NONE\"\r\n";
+    writeFile(userDir() / "TLV35.DAT", damaged);
+    Result r = start({program("tlv35"), "--snapshot", (scratch / "b.png").string(), "--at", noon});
+    EXPECT_EQ(r.status, 1);
+    const std::string path = (userDir() / "TLV35.DAT").string();
+    EXPECT_EQ(r.err.rfind("tlv35: " + path + ": the file is damaged", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Run \"tlv35 --reset TLV35.DAT\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("kept as TLV35.DAT.bak"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+    // The reset it names: the installation's file back, the old one kept,
+    // the name in any case.
+    r = start({program("tlv35"), "--reset", "tlv35.dat"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out, "tlv35: " + path + " is the installation's again; the old one is kept as " + path + ".bak\n");
+    EXPECT_EQ(readFile(userDir() / "TLV35.DAT"), readFile(data() / "TLV35.DAT"));
+    EXPECT_EQ(readFile(userDir() / "TLV35.DAT.bak"), damaged);
+    EXPECT_EQ(start({program("tlv35"), "--snapshot", (scratch / "c.png").string(), "--at", noon}).status, 0);
+
+    // A missing file: put back, nothing to keep.
+    fs::remove(userDir() / "MAPC35.DAT");
+    r = start({program("tlc35"), "--reset", "MAPC35.DAT"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out, "tlc35: " + (userDir() / "MAPC35.DAT").string() + " is the installation's again\n");
+    EXPECT_EQ(readFile(userDir() / "MAPC35.DAT"), readFile(data() / "MAPC35.DAT"));
+
+    // With --dir the advice is that directory, not the per-user one.
+    const fs::path work = scratch / "work";
+    makeWorkingDirectory(work, data(), nullptr);
+    fs::remove(work / "MSLOOKUP.DAT");
+    r = start({program("tlv35"), "--dir", work.string(), "--snapshot", (scratch / "d.png").string(), "--at", noon});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tlv35: " + (work / "MSLOOKUP.DAT").string() + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Copy the installation's file (" + (data() / "MSLOOKUP.DAT").string() + ") into " +
+                         work.string()),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Installed, SettingsSurviveLaterStarts) {
@@ -792,6 +941,16 @@ TEST_F(Installed, SnapshotFailures) {
     EXPECT_TRUE(fs::is_directory(scratch / "folder.png"));
     EXPECT_EQ(names(contents(scratch.path())), (std::vector<std::string>{"folder.png", "work"})) << "no partial picture";
 
+    // A disk that fills up while the picture is written: the program's one
+    // line, not libpng's own before it.
+    const fs::path full = scratch / "full.png";
+    Result cut = run(Command({program("tlv35"), "--dir", work.string(), "--snapshot", full.string()},
+                             {{"XDG_DATA_HOME", xdg().string()}})
+                         .filesUpTo(2000));
+    EXPECT_EQ(cut.status, 1) << describe(cut);
+    EXPECT_EQ(cut.err, "tlv35: cannot write the picture " + full.string() + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_FALSE(fs::exists(full));
+
     // A working directory without the settings: the program's own stop.
     fs::create_directories(scratch / "empty");
     Result r = start({program("tlc35"), "--dir", (scratch / "empty").string(), "--snapshot",
@@ -803,6 +962,22 @@ TEST_F(Installed, SnapshotFailures) {
     r = start({program("tlv35"), "--dir", (scratch / "gone").string(), "--snapshot", (scratch / "v.png").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string()), std::string::npos) << r.err;
+}
+
+TEST_F(Installed, SnapshotOverASymbolicLinkReplacesWhatItLeadsTo) {
+    makeWorkingDirectory(scratch / "work", data(), nullptr);
+    fs::create_directories(scratch / "pictures");
+    writeFile(scratch / "pictures/map.png", "old");
+    fs::create_symlink("pictures/map.png", scratch / "link.png");
+    const Result r = start({program("tlv35"), "--dir", (scratch / "work").string(), "--snapshot",
+                            (scratch / "link.png").string(), "--at", noon});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_TRUE(fs::is_symlink(scratch / "link.png"));
+    EXPECT_EQ(fs::read_symlink(scratch / "link.png"), "pictures/map.png");
+    const auto picture = readPng(scratch / "pictures/map.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(names(contents(scratch / "pictures")), std::vector<std::string>{"map.png"}) << "no partial file left";
 }
 
 TEST_F(Installed, SnapshotNameIsTheCallersAndDirIsTheProgramsRelativeToIt) {
@@ -927,7 +1102,9 @@ TEST_F(Installed, F12InTheWindowSavesTheScreen) {
         EXPECT_GE(stamp, localStamp(before)) << name;
         EXPECT_LE(stamp, localStamp(after)) << name;
     }
-    EXPECT_NE(readFile(scratch / "err").find("TELLURA: saved " + first[0].filename().string()), std::string::npos);
+    // Standard output names the whole path.
+    EXPECT_NE(readFile(scratch / "out").find("tintcard: saved " + first[0].string() + "\n"), std::string::npos)
+        << readFile(scratch / "out");
 
     // The picture is the screen as the runner sees it.
     const fs::path reference = scratch / "runner.png";
@@ -943,8 +1120,129 @@ TEST_F(Installed, F12InTheWindowSavesTheScreen) {
     EXPECT_EQ(two->rgb, want->rgb);
 }
 
-TEST_F(Installed, AStartFailureIsShownInTheWindowToo) {
-    // Started from the menu there is no terminal: the window says it.
+// Without a display every window program stops at once: no fallback to a
+// window drawn where nobody looks, waiting for keys that cannot come.
+TEST_F(Installed, NoDisplayStopsAtOnce) {
+    const fs::path work = scratch / "work";
+    makeWorkingDirectory(work, data(), nullptr);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--dir", work.string()}, "no display: set DISPLAY or WAYLAND_DISPLAY, or use --snapshot"},
+        {{}, "no display: set DISPLAY or WAYLAND_DISPLAY, or use --snapshot"},
+        // An error before the window is said without one.
+        {{"--dir", (scratch / "gone").string()}, "cannot work in"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : programs) {
+            std::vector<std::string> args{program(name)};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            Environment env{{"XDG_DATA_HOME", xdg().string()}, {"SDL_VIDEODRIVER", std::nullopt}};
+            Scratch io;
+            const pid_t pid = spawn(Command(args, env), io / "in", io / "out", io / "err");
+            // A hang check: twenty seconds is far more than any stop needs.
+            EXPECT_EQ(waitAtMost(pid, 20), 1) << name << " " << (c.args.empty() ? "" : c.args[0]);
+            const std::string err = readFile(io / "err");
+            EXPECT_EQ(err.rfind(std::string(name) + ": ", 0), 0u) << err;
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
+    }
+}
+
+// Without --dir, F12 puts the picture where the desktop keeps pictures.
+TEST_F(Installed, F12FindsThePicturesDirectory) {
+    const fs::path home = scratch / "home";
+    fs::create_directories(home / ".config");
+    fs::create_directories(home / "Pictures");
+    fs::create_directories(home / "Photos");
+    fs::create_directories(scratch / "pictures");
+    writeFile(home / ".config/user-dirs.dirs", "# a comment\nXDG_PICTURES_DIR=\"$HOME/Photos\"\n");
+    fs::create_directories(scratch / "bare");
+    const struct {
+        const char* what;
+        Environment env;
+        fs::path expected;
+    } cases[] = {
+        {"XDG_PICTURES_DIR", {{"HOME", home.string()}, {"XDG_PICTURES_DIR", (scratch / "pictures").string()}},
+         scratch / "pictures"},
+        {"user-dirs.dirs", {{"HOME", home.string()}}, home / "Photos"},
+        {"~/Pictures", {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (scratch / "bare").string()}},
+         home / "Pictures"},
+        {"none: the per-user directory", {{"HOME", (scratch / "bare").string()}}, userDir()},
+    };
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Environment env = c.env;
+        env["DISPLAY"] = display.name();
+        env["SDL_AUDIODRIVER"] = "dummy";
+        env["XDG_DATA_HOME"] = xdg().string();
+        if (!env.count("XDG_PICTURES_DIR")) env["XDG_PICTURES_DIR"] = std::nullopt;
+        if (!env.count("XDG_CONFIG_HOME")) env["XDG_CONFIG_HOME"] = std::nullopt;
+        const pid_t pid = spawn(Command({program("tintcard")}, env), scratch / "in", scratch / "out", scratch / "err");
+        const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                           std::to_string(pid)},
+                                          env));
+        ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+        const std::string id = window.out.substr(0, window.out.find('\n'));
+        const std::size_t before = picturesIn(c.expected).size();
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12"}, env));
+        for (int tries = 0; tries < 100 && picturesIn(c.expected).size() == before; ++tries) ::usleep(100000);
+        ::kill(pid, SIGTERM);
+        waitAtMost(pid, 20);
+        EXPECT_EQ(picturesIn(c.expected).size(), before + 1) << readFile(scratch / "err");
+        EXPECT_NE(readFile(scratch / "out").find("tintcard: saved " + c.expected.string() + "/TELLURA-"),
+                  std::string::npos)
+            << readFile(scratch / "out");
+    }
+}
+
+// Both buttons at once move the observer; the middle button, or Ctrl with
+// the left, stand for them where a trackpad cannot press two.
+TEST_F(Installed, CtrlClickAndTheMiddleButtonRelocate) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Environment env{{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    const struct {
+        const char* what;
+        std::vector<std::string> press, release;
+    } cases[] = {
+        {"Ctrl + left", {"keydown", "ctrl", "mousedown", "1"}, {"mouseup", "1", "keyup", "ctrl"}},
+        {"middle", {"mousedown", "2"}, {"mouseup", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path work = scratch / c.what;
+        makeWorkingDirectory(work, data(), nullptr);
+        const std::string shipped = readFile(work / "TLV35.DAT");
+        const pid_t pid = spawn(Command({program("tlv35"), "--dir", work.string()}, env), scratch / "in",
+                                scratch / "out", scratch / "err");
+        const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                           std::to_string(pid)},
+                                          env));
+        ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+        const std::string id = window.out.substr(0, window.out.find('\n'));
+        ::usleep(500000);   // the map is up
+        run(Command({"/usr/bin/xdotool", "mousemove", "--window", id, "50%", "40%"}, env));
+        std::vector<std::string> press{"/usr/bin/xdotool"}, release{"/usr/bin/xdotool"};
+        press.insert(press.end(), c.press.begin(), c.press.end());
+        release.insert(release.end(), c.release.begin(), c.release.end());
+        run(Command(press, env));
+        ::usleep(300000);
+        run(Command(release, env));
+        ::usleep(500000);
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "y"}, env));
+        std::string now = shipped;
+        for (int tries = 0; tries < 100 && (now = readFile(work / "TLV35.DAT")) == shipped; ++tries) ::usleep(100000);
+        ::kill(pid, SIGTERM);
+        waitAtMost(pid, 20);
+        EXPECT_NE(now, shipped) << "the observer moved and the settings were saved: " << readFile(scratch / "err");
+    }
+}
+
+TEST_F(Installed, AStartFailureOpensNoWindow) {
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const Environment env{{"DISPLAY", display.name()},
@@ -952,21 +1250,91 @@ TEST_F(Installed, AStartFailureIsShownInTheWindowToo) {
                           {"HOME", std::nullopt},
                           {"XDG_DATA_HOME", std::nullopt}};
     const pid_t pid = spawn(Command({program("tlv35")}, env), scratch / "in", scratch / "out", scratch / "err");
-    const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
-                                       std::to_string(pid)},
-                                      env));
-    ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
-    const std::string id = window.out.substr(0, window.out.find('\n'));
-    // It waits for a key, then ends with the stop's status.
-    ::usleep(300000);
-    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the window closed by itself";
-    run(Command({"/usr/bin/xdotool", "key", "--window", id, "space"}, env));
-    EXPECT_EQ(waitAtMost(pid, 20), 1);
+    EXPECT_EQ(waitAtMost(pid, 20), 1) << "it stops without waiting for a key in a window";
     EXPECT_NE(readFile(scratch / "err").find("tlv35: no per-user directory"), std::string::npos)
         << readFile(scratch / "err");
 }
 
+// The window's class (the desktop entries' StartupWMClass), its icon and
+// its title, as the window manager reads them.
+TEST_F(Installed, TheWindowSaysWhoItIs) {
+    const fs::path work = scratch / "work";
+    makeWorkingDirectory(work, data(), nullptr);
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Environment env{{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+    for (const char* name : {"tlv35", "tintcard"}) {
+        const pid_t pid = spawn(Command({program(name), "--dir", work.string()}, env), scratch / "in",
+                                scratch / "out", scratch / "err");
+        const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                           std::to_string(pid)},
+                                          env));
+        ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+        const std::string id = window.out.substr(0, window.out.find('\n'));
+        std::string upper = name;
+        for (char& ch : upper) ch = char(std::toupper(ch));
+        // The title is set as the program starts: wait for it.
+        Result props;
+        for (int tries = 0; tries < 100; ++tries) {
+            props = run(Command({"/usr/bin/xprop", "-id", id, "WM_CLASS", "_NET_WM_NAME", "_NET_WM_ICON"}, env));
+            if (props.out.find(upper) != std::string::npos) break;
+            ::usleep(100000);
+        }
+        // A picture is told of in the title for a few seconds, then the
+        // title names the program alone again.
+        run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12"}, env));
+        auto title = [&] {
+            const Result r = run(Command({"/usr/bin/xprop", "-id", id, "_NET_WM_NAME"}, env));
+            return r.out;
+        };
+        std::string saved, later;
+        for (int tries = 0; tries < 100 && saved.find("saved") == std::string::npos; ++tries) {
+            saved = title();
+            ::usleep(100000);
+        }
+        for (int tries = 0; tries < 300 && (later = title()).find("saved") != std::string::npos; ++tries) ::usleep(100000);
+        ::kill(pid, SIGTERM);
+        waitAtMost(pid, 20);
+        EXPECT_NE(saved.find("saved " + work.string() + "/TELLURA-"), std::string::npos) << saved;
+        EXPECT_EQ(later.find("saved"), std::string::npos) << later;
+        EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"tellura\", \"tellura\""), std::string::npos) << props.out;
+        EXPECT_NE(props.out.find("_NET_WM_NAME(UTF8_STRING) = \"TELLURA \u2014 " + upper + "\""), std::string::npos)
+            << props.out;
+        EXPECT_NE(props.out.find("Icon (64 x 64)"), std::string::npos) << props.out.substr(0, 300);
+    }
+}
+
 // ---------------------------------------------------------------------------
+
+// make install records what it put where, and make uninstall takes it all
+// away again: the files, then the folders the install made, but none that
+// were there before or that still hold something else.
+TEST_F(Installed, MakeUninstallRemovesWhatMakeInstallMade) {
+    Scratch stage;
+    fs::create_directories(stage / "usr/share/other");
+    writeFile(stage / "usr/share/other/keep", "not ours");
+    const fs::path lists = scratch / "record";
+    // Run as make runs its own rules, not inside the make that runs the tests.
+    const Environment env{{"MAKEFLAGS", std::nullopt}, {"MFLAGS", std::nullopt}, {"MAKELEVEL", std::nullopt}};
+    const Result installed = run({{"/usr/bin/make", "-s", "-C", sourceDir.string(), "install-files",
+                                   "BUILD=" + buildDir.string(), "DESTDIR=" + stage.path().string(), "PREFIX=/usr",
+                                   "INSTALLED=" + lists.string()},
+                                  env});
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    ASSERT_TRUE(fs::is_regular_file(stage / "usr/bin/tlv35"));
+    ASSERT_TRUE(fs::is_regular_file(stage / "usr/share/icons/hicolor/16x16/apps/org.tellura.tellura.png"));
+
+    const Result removed = run({{"/usr/bin/make", "-s", "-C", sourceDir.string(), "uninstall",
+                                 "BUILD=" + buildDir.string(), "INSTALLED=" + lists.string()},
+                                env});
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(stage.path()))
+        left.push_back(fs::relative(entry.path(), stage.path()).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"usr", "usr/share", "usr/share/other", "usr/share/other/keep"}));
+    EXPECT_FALSE(fs::exists(lists.string() + "-files.txt"));
+}
 
 TEST_F(Installed, DebianPackage) {
     Scratch out;
@@ -976,9 +1344,13 @@ TEST_F(Installed, DebianPackage) {
     const fs::path deb = out / ("tellura_" + version + "_amd64.deb");
     ASSERT_TRUE(fs::is_regular_file(deb)) << built.out;
 
-    const Result lint = run({{"/usr/bin/lintian", "--no-tag-display-limit", deb.string()}});
+    // No error or warning, and none of the hardening notes either.
+    const Result lint = run({{"/usr/bin/lintian", "--no-tag-display-limit", "--display-info", deb.string()}});
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
     EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.out.find("W: "), std::string::npos) << lint.out;
+    for (const char* tag : {"hardening-no-fortify-functions", "hardening-no-bindnow", "hardening-no-relro"})
+        EXPECT_EQ(lint.out.find(tag), std::string::npos) << lint.out;
 
     auto field = [&](const char* name) {
         const Result r = run({{"/usr/bin/dpkg-deb", "--field", deb.string(), name}});
@@ -1003,8 +1375,9 @@ TEST_F(Installed, DebianPackage) {
     }
     for (const char* expected : {"./usr/bin/tlv35", "./usr/bin/tellura-script", "./usr/share/tellura/MAP1.BLU",
                                  "./usr/share/applications/org.tellura.TLV35.desktop",
-                                 "./usr/share/icons/hicolor/256x256/apps/org.tellura.Tellura.png",
-                                 "./usr/share/metainfo/org.tellura.Tellura.metainfo.xml",
+                                 "./usr/share/icons/hicolor/256x256/apps/org.tellura.tellura.png",
+                                 "./usr/share/icons/hicolor/scalable/apps/org.tellura.tellura.svg",
+                                 "./usr/share/metainfo/org.tellura.tellura.metainfo.xml",
                                  "./usr/share/man/man1/tlv35.1.gz", "./usr/share/doc/tellura/copyright"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
 

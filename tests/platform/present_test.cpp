@@ -1,6 +1,7 @@
 // Scaling into a window, and presenting only what changed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/emu/machine.h"
@@ -25,6 +26,26 @@ TEST(Present, PictureAreaIsTheLargestCentred4By3) {
         EXPECT_EQ(a.y0, c.area.y0);
         EXPECT_EQ(a.x1, c.area.x1);
         EXPECT_EQ(a.y1, c.area.y1);
+    }
+}
+
+// Full screen on 1920 x 1200 fills at 2.5, where strokes come out one and
+// two pixels wide by turns; the whole-number area keeps them even.
+TEST(Present, WholeScaleAreaIsTheLargestWholeMultipleCentred) {
+    const struct {
+        int w, h;
+        emu::Rect area;
+    } cases[] = {
+        {1920, 1200, {320, 120, 1600, 1080}},   // 2 x, not 2.5
+        {1920, 1440, {0, 0, 1920, 1440}},       // 3 x exactly
+        {3840, 2160, {640, 120, 3200, 2040}},   // 4 x
+        {1279, 959, {319, 239, 959, 719}},      // 1 x with even borders
+        {600, 450, {0, 0, 600, 450}},           // not even once: the 4:3 fill
+    };
+    for (const auto& c : cases) {
+        const emu::Rect a = emu::wholeScaleArea(c.w, c.h);
+        EXPECT_EQ((std::array{a.x0, a.y0, a.x1, a.y1}), (std::array{c.area.x0, c.area.y0, c.area.x1, c.area.y1}))
+            << c.w << " x " << c.h;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "apps/launcher/launcher.h"
+#include "core/credits.h"
 #include "tools/script/script.h"
 #include "tellura_version.h"
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     std::string dir;
     double timeout = 0;
     std::vector<std::string> positional;
+    // The whole line is read first: an error anywhere wins over --help and
+    // --version.
+    bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -72,16 +76,23 @@ int main(int argc, char** argv) {
             if (!value(v) || (timeout = std::strtod(v.c_str(), &end), *end != '\0') || timeout <= 0)
                 return usageError("--timeout needs a number of seconds");
         } else if (arg == "--version") {
-            std::fputs("tellura-script (TELLURA) " TELLURA_VERSION "\n", stdout);
-            return 0;
+            version = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
+            help = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             return usageError("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
+    }
+    if (help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (version) {
+        std::fputs("tellura-script (TELLURA) " TELLURA_VERSION "\n", stdout);
+        std::fputs(licenceLine, stdout);
+        return 0;
     }
     if (positional.empty() || positional.size() > 2) return usageError("name one program and at most one script");
     const Program program = programFromName(positional[0]);
