@@ -73,7 +73,9 @@ TEST(Durations, SignedHoursMinutesSecondsUpToADay) {
     for (const auto& c : cases) {
         int seconds = 12345;
         EXPECT_EQ(readDuration(c.text, seconds), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(seconds, c.seconds) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
     }
 }
 
