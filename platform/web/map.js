@@ -1,0 +1,303 @@
+// The map page's side: the canvas in whole device pixels, the maps fetched
+// once and decoded by the browser, the settings the programs' page keeps
+// (read, never written), and one timer that wakes when the picture has
+// changed by half a pixel or the observer's clock by a minute.
+Module.map = (function () {
+  const t = {
+    state: 'loading',    // loading, drawn, refused, failed
+    renders: 0,
+    firstPictureAt: 0,   // performance.now() of the first picture
+    labels: null,        // the last picture's observer, places and sky
+    settingsFrom: '',    // 'browser' or 'installation'
+  };
+  const $ = (id) => document.getElementById(id);
+  const MinWidth = 320, MinHeight = 200, MaxWidth = 7680, MaxHeight = 4320;
+
+  const say = (heading, lines, again) => {
+    const box = $('message');
+    box.textContent = '';
+    for (const line of [heading].concat(lines)) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      box.appendChild(p);
+    }
+    if (again) {
+      const p = document.createElement('p'), a = document.createElement('a');
+      a.href = location.pathname;
+      a.textContent = 'Show the map now, with no parameters';
+      p.appendChild(a);
+      box.appendChild(p);
+    }
+    box.hidden = false;
+    $('loading').hidden = true;
+  };
+  const fail = (text) => {
+    t.state = 'failed';
+    clearTimeout(timer);
+    say('The map cannot be drawn:', String(text).trim().split('\n'), false);
+  };
+
+  // ---- what is fetched and read at once, while the program loads ---------
+  const fromFile = location.protocol === 'file:';
+  const blob = (name) => fetch(name).then((r) => {
+    if (!r.ok) throw new Error(name + ' could not be fetched (' + r.status + ')');
+    return r.blob();
+  });
+  const bitmaps = fromFile ? [] : ['earth-day.jpg', 'earth-night.jpg'].map((name) => blob(name).then((b) =>
+    createImageBitmap(b, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })));
+  for (const b of bitmaps) b.catch(() => {});
+
+  // The programs' page keeps its working folder in IndexedDB as IDBFS
+  // stores it: a database named after the folder, one record a file. It
+  // is only read here; a browser that has none yet gets none made.
+  const Folder = '/tellura', Store = 'FILE_DATA', Files = ['TLV35.DAT', 'HLITEV35.DAT'];
+  const readStored = () => new Promise((resolve) => {
+    const found = {};
+    let request;
+    try {
+      if (!window.indexedDB) { resolve(found); return; }
+      request = indexedDB.open(Folder);
+    } catch (e) { resolve(found); return; }
+    request.onupgradeneeded = () => request.transaction.abort();
+    request.onerror = () => resolve(found);
+    request.onblocked = () => resolve(found);
+    request.onsuccess = () => {
+      const db = request.result;
+      db.onversionchange = () => db.close();
+      if (!db.objectStoreNames.contains(Store)) { db.close(); resolve(found); return; }
+      const tx = db.transaction([Store], 'readonly'), store = tx.objectStore(Store);
+      for (const name of Files) {
+        const get = store.get(Folder + '/' + name);
+        get.onsuccess = () => { if (get.result && get.result.contents) found[name] = new Uint8Array(get.result.contents); };
+      }
+      const done = () => { db.close(); resolve(found); };
+      tx.oncomplete = done;
+      tx.onabort = done;
+    };
+  });
+  const stored = fromFile ? Promise.resolve({}) : readStored();
+
+  // ---- the canvas ---------------------------------------------------------
+  // Its backing store is the element's own size in device pixels, so the
+  // browser shows the picture pixel for pixel; sizes beyond the library's
+  // limits are drawn at the limit and scaled.
+  let size = null, context = null;
+  const sizeOf = (entry) => {
+    const ratio = window.devicePixelRatio || 1;
+    let w, h;
+    if (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) {
+      w = entry.devicePixelContentBoxSize[0].inlineSize;
+      h = entry.devicePixelContentBoxSize[0].blockSize;
+    } else {
+      w = Math.round(entry.contentRect.width * ratio);
+      h = Math.round(entry.contentRect.height * ratio);
+    }
+    return {
+      width: Math.min(MaxWidth, Math.max(MinWidth, w)),
+      height: Math.min(MaxHeight, Math.max(MinHeight, h)),
+    };
+  };
+
+  // ---- the maps for a size -------------------------------------------------
+  // Each map reduced by halves while it stays at least as wide as the
+  // picture, as the desktop's decoder does, and handed to the program.
+  let textureWidth = 0;
+  const widthFor = (natural, width) => {
+    let w = natural;
+    while (w % 2 === 0 && w / 2 >= width) w /= 2;
+    return w;
+  };
+  const prepareMaps = async (width) => {
+    const images = await Promise.all(bitmaps);
+    const w = widthFor(images[0].width, width);
+    if (w === textureWidth) return;
+    images.forEach((image, which) => {
+      const mw = widthFor(image.width, width), mh = Math.round(image.height * mw / image.width);
+      const canvas = new OffscreenCanvas(mw, mh), c = canvas.getContext('2d');
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(image, 0, 0, mw, mh);
+      const rgba = c.getImageData(0, 0, mw, mh).data;
+      const at = Module._tellura_map_buffer(rgba.length);
+      HEAPU8.set(rgba, at);
+      Module._tellura_map_texture(which, at, mw, mh);
+    });
+    textureWidth = w;
+  };
+
+  // ---- drawing ------------------------------------------------------------
+  let timer = 0, started = false, drawing = false, again = false;
+  const schedule = (ms) => {
+    clearTimeout(timer);
+    timer = setTimeout(draw, ms);
+  };
+
+  const two = (n) => String(n).padStart(2, '0');
+  const clockOf = (julianDate, hours) => {
+    const seconds = Math.floor((((julianDate + 0.5 + hours / 24) % 1 + 1) % 1) * 86400 + 1e-6);
+    return two(Math.floor(seconds / 3600) % 24) + ':' + two(Math.floor(seconds / 60) % 60);
+  };
+
+  const mark = (c, x, y, text, radius, font, ring) => {
+    c.beginPath();
+    c.arc(x, y, radius, 0, 2 * Math.PI);
+    c.lineWidth = Math.max(1, radius / 2.5);
+    c.strokeStyle = 'rgba(0,0,0,0.75)';
+    c.fillStyle = ring ? 'rgba(0,0,0,0)' : '#ffd54a';
+    c.stroke();
+    if (ring) {
+      c.lineWidth /= 2;
+      c.strokeStyle = '#fff';
+      c.stroke();
+    } else {
+      c.fill();
+    }
+    if (!text) return;
+    c.font = font + 'px sans-serif';
+    const right = x + radius * 1.6 + c.measureText(text).width > size.width;
+    c.textAlign = right ? 'right' : 'left';
+    c.textBaseline = 'middle';
+    const tx = right ? x - radius * 1.6 : x + radius * 1.6;
+    c.lineWidth = Math.max(2, font / 5);
+    c.strokeStyle = 'rgba(0,0,0,0.7)';
+    c.strokeText(text, tx, y);
+    c.fillStyle = '#fff';
+    c.fillText(text, tx, y);
+  };
+
+  const paintLabels = (c, labels) => {
+    const font = Math.max(11, Math.round(Math.min(size.width, 2 * size.height) / 100));
+    for (const place of labels.places) {
+      if (place.x !== null) mark(c, place.x, place.y, place.name, font / 4, font, false);
+    }
+    const o = labels.observer;
+    if (o.x !== null) mark(c, o.x, o.y, clockOf(labels.julianDate, o.utcOffsetHours), font / 2, font, true);
+  };
+
+  const when = (labels) => {
+    const ms = (labels.julianDate - 2440587.5) * 86400000;
+    const d = new Date(Math.round(ms / 60000) * 60000);
+    $('when').textContent = isNaN(d) ? '' : d.toISOString().slice(0, 16).replace('T', ' ') + ' UT';
+  };
+
+  async function draw() {
+    timer = 0;
+    if (!started || !size || t.state === 'failed') return;
+    if (drawing) { again = true; return; }
+    drawing = true;
+    try {
+      await prepareMaps(size.width);
+      const canvas = $('map');
+      if (canvas.width !== size.width || canvas.height !== size.height) {
+        canvas.width = size.width;
+        canvas.height = size.height;
+        context = null;
+      }
+      if (!context) context = canvas.getContext('2d', { alpha: false });
+      const at = Module._tellura_map_render(size.width, size.height, Date.now() / 1000);
+      if (!at) { fail(UTF8ToString(Module._tellura_map_message())); return; }
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, size.width * size.height * 4);
+      context.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+      t.labels = JSON.parse(UTF8ToString(Module._tellura_map_labels()));
+      paintLabels(context, t.labels);
+      when(t.labels);
+      if (t.renders++ === 0) {
+        t.firstPictureAt = performance.now();
+        $('loading').hidden = true;
+      }
+      t.state = 'drawn';
+      // Next: half a pixel of the Earth's turn, or the observer's next minute.
+      const secondOfMinute = ((((t.labels.julianDate + 0.5) % 1) * 86400) % 60 + 60) % 60;
+      const toMinute = (60 - secondOfMinute) * 1000 + 20;
+      if (!document.hidden) schedule(Math.min(Module._tellura_map_next_seconds() * 1000, toMinute));
+    } catch (e) {
+      fail(e && e.message ? e.message : String(e));
+    } finally {
+      drawing = false;
+      if (again) { again = false; schedule(0); }
+    }
+  }
+
+  // A hidden page draws nothing; it catches up when it shows again.
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) schedule(0); else clearTimeout(timer); });
+
+  const watch = () => {
+    const canvas = $('map');
+    const observer = new ResizeObserver((entries) => {
+      const next = sizeOf(entries[entries.length - 1]);
+      if (size && next.width === size.width && next.height === size.height) return;
+      size = next;
+      schedule(0);
+    });
+    try { observer.observe(canvas, { box: 'device-pixel-content-box' }); } catch (e) { observer.observe(canvas); }
+  };
+
+  // The link back keeps the clock the map was asked for.
+  const linkBack = () => {
+    const clock = new URLSearchParams(location.search).get('clock');
+    if (clock !== null) $('programs').href = 'index.html?clock=' + encodeURIComponent(clock);
+  };
+
+  Module.onRuntimeInitialized = async () => {
+    const text = (bytes) => {
+      if (!bytes) return null;
+      const at = Module._tellura_map_buffer(bytes.length + 1);
+      HEAPU8.set(bytes, at);
+      HEAPU8[at + bytes.length] = 0;
+      return at;
+    };
+    const files = await stored;
+    t.settingsFrom = files[Files[0]] ? 'browser' : 'installation';
+    // One buffer holds both texts, one after the other.
+    const settings = files[Files[0]], places = files[Files[1]];
+    const both = new Uint8Array((settings ? settings.length + 1 : 0) + (places ? places.length + 1 : 0));
+    if (settings) both.set(settings, 0);
+    if (places) both.set(places, settings ? settings.length + 1 : 0);
+    const at = text(both.length ? both.subarray(0, both.length - 1) : null);
+    const query = location.search;
+    const status = Module.ccall('tellura_map_start', 'number', ['string', 'number', 'number', 'number'],
+      [query, settings ? at : 0, places ? at + (settings ? settings.length + 1 : 0) : 0, Date.now() / 1000]);
+    const message = UTF8ToString(Module._tellura_map_message());
+    if (status === 2) {
+      t.state = 'refused';
+      $('stage').hidden = true;
+      say('The map does not start with this address:', message.trim().split('\n'), true);
+      return;
+    }
+    if (status !== 0) { fail(message); return; }
+    linkBack();
+    started = true;
+    try {
+      await Promise.all(bitmaps);
+    } catch (e) {
+      fail(e && e.message ? e.message : String(e));
+      return;
+    }
+    schedule(0);
+  };
+
+  // The tests' hooks.
+  t.pixelOf = (latitude, longitude) => {
+    const at = Module._tellura_map_pixel_of(latitude, longitude) >> 3;
+    return [HEAPF64[at], HEAPF64[at + 1]];
+  };
+
+  document.addEventListener('DOMContentLoaded', () => {
+    if (fromFile) {
+      t.state = 'failed';
+      say('The map cannot be opened from a file:', ['Serve this folder over HTTP (make run-web, or any static web server) and open map.html there.'], false);
+      return;
+    }
+    watch();
+  });
+  return t;
+})();
+
+Module.printErr = (text) => console.warn(text);
+Module.onAbort = (what) => {
+  Module.map.state = 'failed';
+  const box = document.getElementById('message');
+  if (box) {
+    box.textContent = 'The map stopped: ' + what + '. Reload the page to start again.';
+    box.hidden = false;
+  }
+};
