@@ -51,7 +51,7 @@ run-web: web
 # does, unless a test puts it in another zone.
 test-web: web build tests/web/node_modules/.installed
 	cd tests/web && TZ=UTC TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
-	  node --test web.test.mjs clock.test.mjs
+	  node --test web.test.mjs clock.test.mjs map.test.mjs
 
 # Speed and size of the browser edition (README, "In the browser").
 bench-web: web tests/web/node_modules/.installed

@@ -82,15 +82,20 @@ Module.map = (function () {
   // browser shows the picture pixel for pixel; sizes beyond the library's
   // limits are drawn at the limit and scaled.
   let size = null, context = null;
+  // The element's device pixels, when the browser reports them, agree with
+  // its CSS size times the ratio to within a pixel; where they do not (an
+  // emulated ratio) the ratio holds.
+  let lastEntry = null;
   const sizeOf = (entry) => {
+    entry = entry || lastEntry;
+    lastEntry = entry;
     const ratio = window.devicePixelRatio || 1;
-    let w, h;
-    if (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) {
-      w = entry.devicePixelContentBoxSize[0].inlineSize;
-      h = entry.devicePixelContentBoxSize[0].blockSize;
-    } else {
-      w = Math.round(entry.contentRect.width * ratio);
-      h = Math.round(entry.contentRect.height * ratio);
+    const box = $('map').getBoundingClientRect();
+    let w = Math.round(box.width * ratio), h = Math.round(box.height * ratio);
+    const device = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (device && Math.abs(device.inlineSize - box.width * ratio) < 1 && Math.abs(device.blockSize - box.height * ratio) < 1) {
+      w = device.inlineSize;
+      h = device.blockSize;
     }
     return {
       width: Math.min(MaxWidth, Math.max(MinWidth, w)),
@@ -220,15 +225,17 @@ Module.map = (function () {
   // A hidden page draws nothing; it catches up when it shows again.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) schedule(0); else clearTimeout(timer); });
 
+  const resized = (entry) => {
+    const next = sizeOf(entry);
+    if (size && next.width === size.width && next.height === size.height) return;
+    size = next;
+    schedule(0);
+  };
   const watch = () => {
-    const canvas = $('map');
-    const observer = new ResizeObserver((entries) => {
-      const next = sizeOf(entries[entries.length - 1]);
-      if (size && next.width === size.width && next.height === size.height) return;
-      size = next;
-      schedule(0);
-    });
-    try { observer.observe(canvas, { box: 'device-pixel-content-box' }); } catch (e) { observer.observe(canvas); }
+    const observer = new ResizeObserver((entries) => resized(entries[entries.length - 1]));
+    try { observer.observe($('map'), { box: 'device-pixel-content-box' }); } catch (e) { observer.observe($('map')); }
+    // A zoom or a move to another screen changes the ratio.
+    window.addEventListener('resize', () => resized(null));
   };
 
   // The link back keeps the clock the map was asked for.
