@@ -57,6 +57,7 @@ test-web: web build tests/web/node_modules/.installed
 bench-web: web tests/web/node_modules/.installed
 	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
+	cd tests/web && node measure-map.mjs ../../$(WEB_BUILD)/web
 
 tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
 	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq nodejs npm; }

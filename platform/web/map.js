@@ -9,7 +9,9 @@ Module.map = (function () {
     firstPictureAt: 0,   // performance.now() of the first picture
     labels: null,        // the last picture's observer, places and sky
     settingsFrom: '',    // 'browser' or 'installation'
+    timings: {},         // performance.now() of each step of the first picture
   };
+  const step = (name) => { if (!(name in t.timings)) t.timings[name] = performance.now(); };
   const $ = (id) => document.getElementById(id);
   const MinWidth = 320, MinHeight = 200, MaxWidth = 7680, MaxHeight = 4320;
 
@@ -106,20 +108,27 @@ Module.map = (function () {
   // ---- the maps for a size -------------------------------------------------
   // Each map reduced by halves while it stays at least as wide as the
   // picture, as the desktop's decoder does, and handed to the program.
-  let textureWidth = 0;
+  // The first picture of a large canvas comes from maps of at most
+  // QuickWidth (a quarter of the pixels to hand over and resample), the
+  // full detail right after it.
+  const QuickWidth = 2048;
+  let textureWidth = 0, quick = true;
   const widthFor = (natural, width) => {
     let w = natural;
-    while (w % 2 === 0 && w / 2 >= width) w /= 2;
+    while (w % 2 === 0 && (w / 2 >= width || (quick && w > QuickWidth))) w /= 2;
     return w;
   };
   const prepareMaps = async (width) => {
     const images = await Promise.all(bitmaps);
+    step('decoded');
     const w = widthFor(images[0].width, width);
     if (w === textureWidth) return;
     images.forEach((image, which) => {
       const mw = widthFor(image.width, width), mh = Math.round(image.height * mw / image.width);
       const canvas = new OffscreenCanvas(mw, mh), c = canvas.getContext('2d');
-      c.imageSmoothingQuality = 'high';
+      // Halving exactly, the plain filter averages each 2 x 2 block, and
+      // much faster than the high-quality one.
+      c.imageSmoothingQuality = image.width === 2 * mw ? 'low' : 'high';
       c.drawImage(image, 0, 0, mw, mh);
       const rgba = c.getImageData(0, 0, mw, mh).data;
       const at = Module._tellura_map_buffer(rgba.length);
@@ -127,6 +136,7 @@ Module.map = (function () {
       Module._tellura_map_texture(which, at, mw, mh);
     });
     textureWidth = w;
+    step('handed');
   };
 
   // ---- drawing ------------------------------------------------------------
@@ -199,6 +209,7 @@ Module.map = (function () {
       }
       if (!context) context = canvas.getContext('2d', { alpha: false });
       const at = Module._tellura_map_render(size.width, size.height, Date.now() / 1000);
+      step('rendered');
       if (!at) { fail(UTF8ToString(Module._tellura_map_message())); return; }
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, size.width * size.height * 4);
       context.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
@@ -208,6 +219,10 @@ Module.map = (function () {
       if (t.renders++ === 0) {
         t.firstPictureAt = performance.now();
         $('loading').hidden = true;
+      }
+      if (quick) {
+        quick = false;
+        if (widthFor((await bitmaps[0]).width, size.width) !== textureWidth) again = true;
       }
       t.state = 'drawn';
       // Next: half a pixel of the Earth's turn, or the observer's next minute.
@@ -271,6 +286,7 @@ Module.map = (function () {
       return;
     }
     if (status !== 0) { fail(message); return; }
+    step('started');
     linkBack();
     started = true;
     try {
