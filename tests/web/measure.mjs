@@ -43,7 +43,9 @@ const total = (pids) => pids.reduce((sum, p) => { try { return sum + cpuSeconds(
 // ---- size
 let raw = 0, packed = 0;
 console.log('Transfer size (bytes, gzip -9):');
-for (const f of fs.readdirSync(root).sort()) {
+// The map page's files (measure-map.mjs) are not the programs'.
+const mapPage = (f) => f === 'map.html' || f.startsWith('tellura-map.') || f.endsWith('.jpg');
+for (const f of fs.readdirSync(root).sort().filter((f) => !mapPage(f))) {
   const body = fs.readFileSync(path.join(root, f));
   const gz = zlib.gzipSync(body, { level: 9 }).length;
   raw += body.length;
