@@ -6,6 +6,7 @@ Module.map = (function () {
   const t = {
     state: 'loading',    // loading, drawn, refused, failed
     renders: 0,
+    relabels: 0,         // the observer's clock redrawn over the same picture
     firstPictureAt: 0,   // performance.now() of the first picture
     labels: null,        // the last picture's observer, places and sky
     settingsFrom: '',    // 'browser' or 'installation'
@@ -141,10 +142,14 @@ Module.map = (function () {
 
   // ---- drawing ------------------------------------------------------------
   let timer = 0, started = false, drawing = false, again = false;
-  const schedule = (ms) => {
+  const schedule = (ms, what) => {
     clearTimeout(timer);
-    timer = setTimeout(draw, ms);
+    timer = setTimeout(what || draw, ms);
   };
+  // The last picture: where it lies in the program's memory (valid until
+  // the next one), when it was made and when the next one is due, and the
+  // box of the observer's clock on it.
+  let picture = null;
 
   const two = (n) => String(n).padStart(2, '0');
   const clockOf = (julianDate, hours) => {
@@ -152,6 +157,7 @@ Module.map = (function () {
     return two(Math.floor(seconds / 3600) % 24) + ':' + two(Math.floor(seconds / 60) % 60);
   };
 
+  // Returns the box the mark and its text cover.
   const mark = (c, x, y, text, radius, font, ring) => {
     c.beginPath();
     c.arc(x, y, radius, 0, 2 * Math.PI);
@@ -166,9 +172,11 @@ Module.map = (function () {
     } else {
       c.fill();
     }
-    if (!text) return;
+    const reach = radius + c.lineWidth;
+    if (!text) return [x - reach, y - reach, 2 * reach, 2 * reach];
     c.font = font + 'px sans-serif';
-    const right = x + radius * 1.6 + c.measureText(text).width > size.width;
+    const width = c.measureText(text).width;
+    const right = x + radius * 1.6 + width > size.width;
     c.textAlign = right ? 'right' : 'left';
     c.textBaseline = 'middle';
     const tx = right ? x - radius * 1.6 : x + radius * 1.6;
@@ -177,19 +185,24 @@ Module.map = (function () {
     c.strokeText(text, tx, y);
     c.fillStyle = '#fff';
     c.fillText(text, tx, y);
+    const side = radius * 1.6 + width + c.lineWidth;
+    return [x - Math.max(reach, right ? side : 0), y - Math.max(reach, font), Math.max(reach, right ? side : 0) + Math.max(reach, right ? 0 : side), 2 * Math.max(reach, font)];
   };
 
-  const paintLabels = (c, labels) => {
+  // The places, then the observer with the local time at that moment; the
+  // observer's box.
+  const paintLabels = (c, labels, julianDate) => {
     const font = Math.max(11, Math.round(Math.min(size.width, 2 * size.height) / 100));
     for (const place of labels.places) {
       if (place.x !== null) mark(c, place.x, place.y, place.name, font / 4, font, false);
     }
     const o = labels.observer;
-    if (o.x !== null) mark(c, o.x, o.y, clockOf(labels.julianDate, o.utcOffsetHours), font / 2, font, true);
+    if (o.x === null) return null;
+    return mark(c, o.x, o.y, clockOf(julianDate, o.utcOffsetHours), font / 2, font, true);
   };
 
-  const when = (labels) => {
-    const ms = (labels.julianDate - 2440587.5) * 86400000;
+  const when = (julianDate) => {
+    const ms = (julianDate - 2440587.5) * 86400000;
     const d = new Date(Math.round(ms / 60000) * 60000);
     $('when').textContent = isNaN(d) ? '' : d.toISOString().slice(0, 16).replace('T', ' ') + ' UT';
   };
@@ -214,8 +227,10 @@ Module.map = (function () {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, at, size.width * size.height * 4);
       context.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
       t.labels = JSON.parse(UTF8ToString(Module._tellura_map_labels()));
-      paintLabels(context, t.labels);
-      when(t.labels);
+      const box = paintLabels(context, t.labels, t.labels.julianDate);
+      when(t.labels.julianDate);
+      picture = { at, width: size.width, height: size.height, madeAt: Date.now(),
+        dueAt: Date.now() + Module._tellura_map_next_seconds() * 1000, box };
       if (t.renders++ === 0) {
         t.firstPictureAt = performance.now();
         $('loading').hidden = true;
@@ -225,10 +240,7 @@ Module.map = (function () {
         if (widthFor((await bitmaps[0]).width, size.width) !== textureWidth) again = true;
       }
       t.state = 'drawn';
-      // Next: half a pixel of the Earth's turn, or the observer's next minute.
-      const secondOfMinute = ((((t.labels.julianDate + 0.5) % 1) * 86400) % 60 + 60) % 60;
-      const toMinute = (60 - secondOfMinute) * 1000 + 20;
-      if (!document.hidden) schedule(Math.min(Module._tellura_map_next_seconds() * 1000, toMinute));
+      next();
     } catch (e) {
       fail(e && e.message ? e.message : String(e));
     } finally {
@@ -236,6 +248,41 @@ Module.map = (function () {
       if (again) { again = false; schedule(0); }
     }
   }
+
+  const nowJulian = () => t.labels.julianDate + (Date.now() - picture.madeAt) / 86400000;
+
+  // Next: half a pixel of the Earth's turn (a new picture), or the
+  // observer's next minute (only their clock, over the same picture).
+  const next = () => {
+    if (document.hidden) return;
+    const secondOfMinute = ((((nowJulian() + 0.5) % 1) * 86400) % 60 + 60) % 60;
+    const toMinute = (60 - secondOfMinute) * 1000 + 20, toPicture = picture.dueAt - Date.now();
+    if (toPicture <= toMinute) schedule(Math.max(0, toPicture));
+    else schedule(toMinute, relabel);
+  };
+
+  const relabel = () => {
+    timer = 0;
+    if (drawing || !picture || picture.width !== size.width || picture.height !== size.height || t.state !== 'drawn') {
+      schedule(0);
+      return;
+    }
+    const jd = nowJulian();
+    if (picture.box) {
+      const [x, y, w, h] = picture.box.map((v, i) => (i < 2 ? Math.floor(v) - 1 : Math.ceil(v) + 3));
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, picture.at, picture.width * picture.height * 4);
+      context.putImageData(new ImageData(pixels, picture.width, picture.height), 0, 0, x, y, w, h);
+      context.save();
+      context.beginPath();
+      context.rect(x, y, w, h);
+      context.clip();
+      picture.box = paintLabels(context, t.labels, jd) || picture.box;
+      context.restore();
+    }
+    when(jd);
+    t.relabels++;
+    next();
+  };
 
   // A hidden page draws nothing; it catches up when it shows again.
   document.addEventListener('visibilitychange', () => { if (!document.hidden) schedule(0); else clearTimeout(timer); });

@@ -79,6 +79,33 @@ describe('the true-colour map page', () => {
     });
   }
 
+  test('the observer\'s clock turns to the next minute over the same picture', async () => {
+    const page = await newPage();
+    assert.equal(await openMap(page, '?clock=2026-06-21T11:59:57'), 'drawn');
+    const pixels = () => page.evaluate(() => {
+      const canvas = document.getElementById('map');
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    const before = await pixels();
+    await page.waitForFunction(() => Module.map.relabels > 0, { timeout: 10000 });
+    const after = await pixels();
+    const { renders, observer, width } = await page.evaluate(() => ({
+      renders: Module.map.renders, observer: Module.map.labels.observer, width: document.getElementById('map').width,
+    }));
+    assert.equal(renders, 1, 'no new picture for the clock alone');
+    let changed = 0, far = 0;
+    for (let i = 0; i < before.length; i += 4) {
+      if (before[i] === after[i] && before[i + 1] === after[i + 1] && before[i + 2] === after[i + 2]) continue;
+      ++changed;
+      const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+      if (Math.abs(x - observer.x) > 80 || Math.abs(y - observer.y) > 20) ++far;
+    }
+    assert.ok(changed > 0, '11:59 became 12:00');
+    assert.equal(far, 0, 'only the observer\'s clock changed');
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
   const viewports = [
     { width: 1024, height: 820, deviceScaleFactor: 1 },
     { width: 1366, height: 768, deviceScaleFactor: 1.25 },
