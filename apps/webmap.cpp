@@ -48,14 +48,15 @@ void place(const char* name, const char* stored) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The programs' clock as universal time: their local clock plus the
-// user's offset, then the zone (hours westward) and daylight saving.
+// The programs' clock as universal time: the address's clock is the PC's
+// reading, the local time of the settings' zone; the user's offset is
+// added either way.
 dn::UniversalTime momentAt(double unixSeconds) {
     const PresentSettings& s = state.settings;
     double jd;
     if (state.params.hasClock) {
-        jd = dn::universalTimeOf(state.params.clock).julianDate + (unixSeconds - state.startUnix) / secondsPerDay +
-             (double(s.timeZone) - double(s.daylightSaving)) / 24;
+        jd = dn::universalTimeOf(state.params.clock).julianDate + (unixSeconds - state.startUnix) / secondsPerDay -
+             localHoursAheadOfUniversal(s) / 24;
     } else {
         jd = dn::universalTimeFromUnix(unixSeconds).julianDate;
     }
@@ -178,10 +179,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tellura_map_render(int width, int heigh
         scene.moment = momentAt(nowUnix);
         const PresentSettings& s = state.settings;
         scene.observer.where = {s.latitude, -double(s.longitude)};
-        double offset = std::fmod(double(s.daylightSaving) - double(s.timeZone), 24.0);
-        if (offset < -12) offset += 24;
-        if (offset >= 12) offset -= 24;
-        scene.observer.utcOffsetHours = offset;
+        scene.observer.utcOffsetHours = localHoursAheadOfUniversal(s);
         for (int i = 0; i < state.places.count; ++i) {
             const HighlightedLocation& h = state.places.entries[std::size_t(i)];
             scene.places.push_back({{h.latitude, -double(h.longitude)}, trimmed(h.comment)});
