@@ -307,24 +307,18 @@ Module.map = (function () {
   };
 
   Module.onRuntimeInitialized = async () => {
-    const text = (bytes) => {
-      if (!bytes) return null;
-      const at = Module._tellura_map_buffer(bytes.length + 1);
-      HEAPU8.set(bytes, at);
-      HEAPU8[at + bytes.length] = 0;
-      return at;
-    };
     const files = await stored;
     t.settingsFrom = files[Files[0]] ? 'browser' : 'installation';
-    // One buffer holds both texts, one after the other.
+    // Both stored texts in one buffer, each ended by a zero byte.
     const settings = files[Files[0]], places = files[Files[1]];
-    const both = new Uint8Array((settings ? settings.length + 1 : 0) + (places ? places.length + 1 : 0));
+    const placesAt = settings ? settings.length + 1 : 0;
+    const both = new Uint8Array(placesAt + (places ? places.length + 1 : 0) || 1);
     if (settings) both.set(settings, 0);
-    if (places) both.set(places, settings ? settings.length + 1 : 0);
-    const at = text(both.length ? both.subarray(0, both.length - 1) : null);
-    const query = location.search;
+    if (places) both.set(places, placesAt);
+    const at = Module._tellura_map_buffer(both.length);
+    HEAPU8.set(both, at);
     const status = Module.ccall('tellura_map_start', 'number', ['string', 'number', 'number', 'number'],
-      [query, settings ? at : 0, places ? at + (settings ? settings.length + 1 : 0) : 0, Date.now() / 1000]);
+      [location.search, settings ? at : 0, places ? at + placesAt : 0, Date.now() / 1000]);
     const message = UTF8ToString(Module._tellura_map_message());
     if (status === 2) {
       t.state = 'refused';
