@@ -1,6 +1,6 @@
 # make run / make test work on a fresh Debian machine: missing packages are
 # installed first (with sudo when not root).
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libgtest-dev \
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libgtest-dev \
             libbenchmark-dev kbd tzdata \
             dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db xvfb xdotool
 BUILD    := build
