@@ -1,5 +1,7 @@
 #include "apps/tellura/map_picture.h"
 
+#include <future>
+
 #include "daynight/texture_file.h"
 
 namespace tellura::map {
@@ -37,8 +39,17 @@ bool MapPicture::open(const MapRequest& request, const std::filesystem::path& te
         const int need = request.action == MapRequest::Window
                              ? 0
                              : daynight::textureWidthFor({options_.projection, w, h});
-        day_ = daynight::readTexture((textures / daynight::dayTextureFile).string(), need);
-        night_ = daynight::readTexture((textures / daynight::nightTextureFile).string(), need);
+        // The two maps are decoded at once, one on another thread.
+        auto night = std::async(std::launch::async, [&] {
+            return daynight::readTexture((textures / daynight::nightTextureFile).string(), need);
+        });
+        try {
+            day_ = daynight::readTexture((textures / daynight::dayTextureFile).string(), need);
+        } catch (...) {
+            night.wait();
+            throw;
+        }
+        night_ = night.get();
     } catch (const daynight::TextureError& e) {
         error = e.what();
         return false;

@@ -12,7 +12,6 @@ namespace tellura::daynight {
 
 namespace {
 
-constexpr Colour White{255, 255, 255};
 constexpr Colour HourColour{235, 235, 225};
 constexpr Colour ObserverColour{255, 214, 90};
 constexpr Colour PlaceColour{255, 255, 255};
@@ -104,13 +103,18 @@ void MapLabels::paint(RgbaImage& image, const Projection& projection, const Sky&
     boxes_.clear();
     const LabelSizes sizes = labelSizesFor(image.width, image.height);
 
-    // The hour row: on the flat map along the map's top edge, over each
-    // zone's middle meridian; on the globe along the equator where it faces
+    // The hour row: on the flat map along the top, over each zone's middle
+    // meridian; on the globe along the equator where it faces
     // the viewer.
     char hour[4];
     if (projection.kind == Projection::Kind::flat) {
-        const int top = std::max(projection.mapTop, 0);
-        shade(image, top, top + sizes.band, 110);
+        // In the band above the map when there is one wide enough, else
+        // over the map's top edge on a darkened strip.
+        int top = projection.mapTop - sizes.band;
+        if (top < 0) {
+            top = std::max(projection.mapTop, 0);
+            shade(image, top, top + sizes.band, 110);
+        }
         const GlyphCache::Metrics m = glyphs_.measure("00", sizes.zoneText);
         const int baseline = top + (sizes.band + m.ascent - m.descent) / 2;
         for (int zone = -12; zone < 12; ++zone) {

@@ -31,7 +31,7 @@ TEST(FrameSchedule, NextFrameIsOnTheNextWholeMultipleOfThePeriod) {
         {t + 4 * 60 - 1, 5, t + 4 * 60},
         {t + 4 * 60, 5, t + 9 * 60},
         {t, 60, t + 14 * 60},       // 15:00
-        {t, 7, 1774018200},         // the next multiple of 7 minutes since 1970
+        {t, 7, 1774018260},         // the next multiple of 7 minutes since 1970
         {t, 1440, 1774051200},      // the next midnight UT
         {-1, 1, 0},                 // before 1970 too
         {-61, 1, -60},
