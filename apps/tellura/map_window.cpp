@@ -133,7 +133,7 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, MapPicture& 
 
     daynight::Options& options = picture.options();
     ClockPatch clock;
-    double renderedAt = -1e300, nextRender = 0;
+    double renderedAt = 0, nextRender = 0;
     std::int64_t clockSecond = -1;
     bool needRender = true, showAll = true;
     for (;;) {
@@ -147,6 +147,9 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, MapPicture& 
         }
         const double now = wallSeconds();
         if (needRender || now >= nextRender) {
+            // The settings as TLV35 last saved them.
+            if (!needRender && !readObserverAndPlaces(folder, observer, places, error))
+                std::fprintf(stderr, "tellura map: %s (the previous settings are kept)\n", error.c_str());
             daynight::Scene scene;
             scene.moment = daynight::universalTimeFromUnix(now);
             scene.observer = observer;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
 
 #include <string>
 #include <string_view>
@@ -167,6 +171,61 @@ TEST(MapCommand, UsageIsStatusTwoAndFailureOneWithOneLine) {
         EXPECT_EQ(status, c.status) << c.message;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// A folder with the observer's files, and the maps as asked.
+void settingsInto(const testing::ScratchDir& dir, bool day, bool night) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"TLV35.DAT", "HLITEV35.DAT"})
+        fs::copy_file(fs::path(TELLURA_DATA_DIR) / name, dir.path() / name);
+    if (day) fs::copy_file(fs::path(TELLURA_DATA_DIR) / "earth-day.jpg", dir.path() / "earth-day.jpg");
+    if (night) fs::copy_file(fs::path(TELLURA_DATA_DIR) / "earth-night.jpg", dir.path() / "earth-night.jpg");
+}
+
+TEST(MapCommand, AMissingOrDamagedMapIsOneLineStatusOneAndNoPicture) {
+    testing::ScratchDir out;
+    const std::string picture = out / "x.png";
+    for (int fault = 0; fault < 3; ++fault) {
+        testing::ScratchDir dir;
+        settingsInto(dir, fault != 0, true);
+        if (fault == 1) {
+            // Cut to half: a JPEG that ends early.
+            const auto size = std::filesystem::file_size(dir / "earth-day.jpg");
+            std::filesystem::resize_file(dir / "earth-day.jpg", size / 2);
+        }
+        if (fault == 2) std::ofstream(dir / "HLITEV35.DAT") << "3\r\n";
+        ::testing::internal::CaptureStderr();
+        const int status = runMapCommand(words({"--output", picture, "--size", "320x200", "--dir", dir.path().string()}));
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << message;
+        EXPECT_EQ(message.rfind("tellura map: ", 0), 0u) << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+        EXPECT_NE(message.find(fault == 2 ? "HLITEV35.DAT" : "earth-day.jpg"), std::string::npos) << message;
+        EXPECT_TRUE(std::filesystem::is_empty(out.path())) << message;
+    }
+}
+
+TEST(MapCommand, WritesThePictureAtTheSizeAsked) {
+    testing::ScratchDir out;
+    testing::ScratchDir dir;
+    settingsInto(dir, true, true);
+    for (const char* size : {"320x200", "800x800"}) {
+        const std::string picture = out / "earth.png";
+        ASSERT_EQ(runMapCommand(words({"--output", picture, "--size", size, "--dir", dir.path().string(), "--at",
+                                       "2026-03-20T14:46:00Z", "--projection",
+                                       std::string(size) == "320x200" ? "flat" : "globe"})),
+                  0);
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, picture.c_str()));
+        EXPECT_EQ(std::to_string(image.width) + "x" + std::to_string(image.height), size);
+        png_image_free(&image);
+    }
+    // The settings were only read.
+    for (const char* name : {"TLV35.DAT", "HLITEV35.DAT"})
+        EXPECT_EQ(std::filesystem::file_size(dir.path() / name),
+                  std::filesystem::file_size(std::filesystem::path(TELLURA_DATA_DIR) / name));
 }
 
 }  // namespace
