@@ -14,8 +14,11 @@ namespace tellura::map {
 // stream. `threads` 0 takes the machine's cores.
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height, int threads = 0);
 
-// Writes `bytes` to a new file beside `path`, flushes it to the disk and
-// renames it over `path`. On failure nothing is left behind, the old file
+// Writes `bytes` to a new file beside `path` and renames it over `path`.
+// It is not flushed to the disk first: a wallpaper is drawn again within
+// minutes, and ext4 flushes a file renamed over another by itself. A
+// `path` that is a symbolic link stays one: the file it leads to is
+// replaced. On failure nothing is left behind, the old file
 // (if any) stays, and `error` names the file and the reason.
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 

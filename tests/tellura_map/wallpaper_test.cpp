@@ -219,6 +219,17 @@ TEST(PictureFile, AReaderPollingNeverSeesAPartialPicture) {
     EXPECT_EQ(files, 1);
 }
 
+TEST(PictureFile, ALinkStaysALink) {
+    testing::ScratchDir scratch;
+    std::filesystem::create_directory(scratch / "pictures");
+    std::filesystem::create_symlink("pictures/earth.png", scratch / "earth.png");
+    const std::vector<std::uint8_t> a = encodePng(testPicture(320, 200, 1).data(), 320, 200);
+    std::string error;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(replaceFile(scratch / "earth.png", a, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "earth.png"));
+    EXPECT_EQ(readAll(scratch / "pictures/earth.png"), a);
+}
+
 TEST(PictureFile, AFailedWriteLeavesNoTrace) {
     testing::ScratchDir scratch;
     // A folder where the picture should go: the rename fails (as root too).
