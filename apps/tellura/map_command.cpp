@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "apps/cli/workdir.h"
 #include "apps/tellura/frame_schedule.h"
 #include "apps/tellura/map_inputs.h"
 #include "apps/tellura/map_options.h"
@@ -191,7 +192,17 @@ int runMapCommand(std::span<const std::string_view> args) {
     MapPicture picture;
     try {
         if (!picture.open(request, textureFolder(folder), error)) return fail(error);
-        if (request.action == MapRequest::Window) return runMapWindow(request, folder, picture);
+        if (request.action == MapRequest::Window) {
+            // F12's pictures go where TLV35's go: --dir or the per-user
+            // directory, never into the installed data; before TLV35 has
+            // made the per-user directory, into the current one.
+            fs::path pictures = request.dir;
+            std::string ignored;
+            std::error_code e;
+            if (pictures.empty() && (!cli::perUserDirectory(pictures, ignored) || !fs::is_directory(pictures, e)))
+                pictures = ".";
+            return runMapWindow(request, folder, pictures, picture);
+        }
         if (request.action == MapRequest::Wallpaper) return wallpaper(request, folder, picture, output, *clock);
 
         daynight::Observer observer;

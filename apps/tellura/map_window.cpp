@@ -70,16 +70,14 @@ private:
     std::vector<std::uint8_t> saved_;
 };
 
-// F12: the picture as shown, named by the computer's local time, in the
-// settings' folder (TLV35's working directory) or, when that is the
-// read-only installation, the current one.
-std::string savePicture(const daynight::RgbaImage& image, const fs::path& folder) {
+// F12: the picture as shown, named by the computer's local time, in
+// `dir` (--dir, or the per-user directory: TLV35's working directory).
+std::string savePicture(const daynight::RgbaImage& image, const fs::path& dir) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "TELLURA-%Y%m%d-%H%M%S", &local);
-    const fs::path dir = ::access(folder.c_str(), W_OK) == 0 ? folder : fs::current_path();
     std::string name = std::string(stamp) + ".png";
     for (int n = 2; ::access((dir / name).c_str(), F_OK) == 0 && n < 100; ++n)
         name = std::string(stamp) + "-" + std::to_string(n) + ".png";
@@ -106,7 +104,7 @@ double secondsPerHalfPixel(const daynight::Projection& projection) {
     return std::min(60.0, 0.5 * degreesPerPixel * 240.0);
 }
 
-int runMapWindow(const MapRequest& request, const fs::path& folder, MapPicture& picture) {
+int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::path& pictures, MapPicture& picture) {
     std::string error;
     auto window = openPictureWindow("TELLURA", request.width, request.height, error);
     if (!window) {
@@ -183,7 +181,7 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, MapPicture& 
             case PictureInput::Quit: return 0;
             case PictureInput::Resized: needRender = true; break;
             case PictureInput::Exposed: showAll = true; break;
-            case PictureInput::Picture: window->setTitle(savePicture(image, folder)); break;
+            case PictureInput::Picture: window->setTitle(savePicture(image, pictures)); break;
             case PictureInput::Move: {
                 const daynight::Projection& p = picture.frame().projection;
                 if (options.projection == daynight::Projection::Kind::flat) {

@@ -16,6 +16,8 @@ namespace tellura::map {
 // the globe. Never above 60 s, so the minute of the time labels is kept.
 double secondsPerHalfPixel(const daynight::Projection& projection);
 
-int runMapWindow(const MapRequest& request, const std::filesystem::path& folder, MapPicture& picture);
+// `folder` holds the settings; F12 saves its pictures in `pictures`.
+int runMapWindow(const MapRequest& request, const std::filesystem::path& folder, const std::filesystem::path& pictures,
+                 MapPicture& picture);
 
 }  // namespace tellura::map
