@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/sdl/eventwait.h"
@@ -70,10 +71,23 @@ public:
             const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
             const int x1 = std::min(r.x + r.width, w), y1 = std::min(r.y + r.height, h);
             if (x0 >= x1 || y0 >= y1) return;
+            // X11's usual 32-bit visual is R G B as 16, 8, 0: on a
+            // little-endian machine only red and blue change places, a
+            // loop of word operations the compiler vectorises.
+            const bool swapRedBlue = f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 &&
+                                     SDL_BYTEORDER == SDL_LIL_ENDIAN;
             for (int y = y0; y < y1; ++y) {
                 const std::uint8_t* in = rgba + (std::size_t(y) * std::size_t(width) + std::size_t(x0)) * 4;
                 auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                               std::ptrdiff_t(y) * surface_->pitch) + x0;
+                if (swapRedBlue) {
+                    std::memcpy(out, in, std::size_t(x1 - x0) * 4);
+                    for (int x = 0; x < x1 - x0; ++x) {
+                        const std::uint32_t p = out[x];
+                        out[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+                    }
+                    continue;
+                }
                 for (int x = x0; x < x1; ++x, in += 4)
                     *out++ = (std::uint32_t(in[0]) << f->Rshift) | (std::uint32_t(in[1]) << f->Gshift) |
                              (std::uint32_t(in[2]) << f->Bshift) | f->Amask;
