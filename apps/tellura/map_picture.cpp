@@ -78,10 +78,26 @@ void MapPicture::resize(int width, int height) {
     options_.width = width;
     options_.height = height;
     prepared_.reset();
-    prepared_ = daynight::prepareTextures(day_, night_, {options_.projection, width, height});
+    prepared_ = daynight::prepareTextures(day_, night_, {options_.projection, width, height}, &bands_);
 }
 
-const daynight::Frame& MapPicture::draw(const daynight::Scene& scene) {
+void MapPicture::prepareView(const daynight::Scene& scene) {
+    using daynight::Options;
+    if (options_.projection != daynight::Projection::Kind::globe) return;
+    std::optional<daynight::GeoPoint> fixed;
+    if (options_.lookFrom == Options::LookFrom::observer) fixed = scene.observer.where;
+    if (options_.lookFrom == Options::LookFrom::point) fixed = options_.lookFromPoint;
+    // A one-off picture gains nothing from it: sampling the view costs a
+    // picture's worth.
+    if (!fixed || request_.action == MapRequest::Render) return;
+    const daynight::PreparedTextures& p = *prepared_;
+    if (p.viewPrepared && p.view.latitude == fixed->latitude && p.view.longitude == fixed->longitude) return;
+    daynight::prepareGlobeView(*prepared_, *fixed);
+}
+
+const daynight::Frame& MapPicture::draw(const daynight::Scene& scene, bool oneThread) {
+    prepareView(scene);
+    options_.bands = oneThread ? nullptr : &bands_;
     daynight::renderInto(frame_, scene, options_, *prepared_);
     return frame_;
 }

@@ -12,6 +12,7 @@
 #include "apps/tellura/map_options.h"
 #include "daynight/daynight.h"
 #include "daynight/labels/labels.h"
+#include "daynight/threads.h"
 
 namespace tellura::map {
 
@@ -30,13 +31,20 @@ public:
 
     daynight::Options& options() { return options_; }
 
-    // The picture for a scene, labels included when asked for.
-    const daynight::Frame& draw(const daynight::Scene& scene);
+    // The picture for a scene, labels included when asked for; on all
+    // cores unless `oneThread` (a window's timed redraw, where the CPU
+    // spent counts and the latency does not).
+    const daynight::Frame& draw(const daynight::Scene& scene, bool oneThread = false);
     const daynight::Frame& frame() const { return frame_; }
     const daynight::MapLabels* labels() const { return labels_.get(); }
 
 private:
+    // A globe seen from a point that stays (the observer, a place) has its
+    // maps sampled for that view once.
+    void prepareView(const daynight::Scene& scene);
+
     MapRequest request_;
+    daynight::ThreadBands bands_;
     daynight::Texture day_, night_;
     std::optional<daynight::PreparedTextures> prepared_;
     daynight::Options options_;

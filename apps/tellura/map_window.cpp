@@ -152,7 +152,9 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
             scene.moment = daynight::universalTimeFromUnix(now);
             scene.observer = observer;
             scene.places = places;
-            const daynight::Frame& frame = picture.draw(scene);
+            // A resize or a move is waited for: all cores. The timed
+            // redraws take one, which costs less in all.
+            const daynight::Frame& frame = picture.draw(scene, !needRender);
             clock.place(frame.image, *glyphs);
             renderedAt = now;
             // The next change of half a pixel, or the next minute for the
