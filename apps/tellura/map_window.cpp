@@ -131,7 +131,7 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
 
     daynight::Options& options = picture.options();
     ClockPatch clock;
-    double renderedAt = 0, nextRender = 0;
+    double nextRender = 0;
     std::int64_t clockSecond = -1;
     bool needRender = true, showAll = true;
     for (;;) {
@@ -156,11 +156,10 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
             // redraws take one, which costs less in all.
             const daynight::Frame& frame = picture.draw(scene, !needRender);
             clock.place(frame.image, *glyphs);
-            renderedAt = now;
             // The next change of half a pixel, or the next minute for the
             // time labels, whichever comes first.
             const double minute = (std::floor(now / 60.0) + 1) * 60.0;
-            nextRender = std::min(renderedAt + secondsPerHalfPixel(frame.projection), minute);
+            nextRender = std::min(now + secondsPerHalfPixel(frame.projection), minute);
             needRender = false;
             showAll = true;
             clockSecond = -1;
@@ -185,20 +184,28 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
             case PictureInput::Exposed: showAll = true; break;
             case PictureInput::Picture: window->setTitle(savePicture(image, pictures)); break;
             case PictureInput::Move: {
+                // Several moves in one wake add up: the first takes the
+                // centre the picture shows, the others build on it.
                 const daynight::Projection& p = picture.frame().projection;
                 if (options.projection == daynight::Projection::Kind::flat) {
+                    if (options.centre != daynight::Options::Centre::longitude) {
+                        options.centre = daynight::Options::Centre::longitude;
+                        options.centreLongitude = p.centreLongitude;
+                    }
                     // Dragging carries the map with the pointer; an arrow
                     // turns it by a zone.
                     const double step = in.drag ? -in.dx * 360.0 / p.width : in.dx * 15.0;
-                    options.centre = daynight::Options::Centre::longitude;
-                    options.centreLongitude = std::remainder(p.centreLongitude + step, 360.0);
+                    options.centreLongitude = std::remainder(options.centreLongitude + step, 360.0);
                 } else {
+                    if (options.lookFrom != daynight::Options::LookFrom::point) {
+                        options.lookFrom = daynight::Options::LookFrom::point;
+                        options.lookFromPoint = p.centre;
+                    }
                     const double perPixel = 180.0 / std::numbers::pi / std::max(p.discRadius, 1.0);
                     const double east = in.drag ? -in.dx * perPixel : in.dx * 15.0;
                     const double north = in.drag ? in.dy * perPixel : -in.dy * 10.0;
-                    options.lookFrom = daynight::Options::LookFrom::point;
-                    options.lookFromPoint = {std::clamp(p.centre.latitude + north, -90.0, 90.0),
-                                             std::remainder(p.centre.longitude + east, 360.0)};
+                    options.lookFromPoint = {std::clamp(options.lookFromPoint.latitude + north, -90.0, 90.0),
+                                             std::remainder(options.lookFromPoint.longitude + east, 360.0)};
                 }
                 needRender = true;
                 break;
