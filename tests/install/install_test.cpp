@@ -1363,8 +1363,10 @@ TEST_F(Installed, DebianPackage) {
     EXPECT_EQ(field("Version"), version);
     // The dependencies come from the binaries' libraries.
     const std::string depends = field("Depends");
-    for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libstdc++6"})
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libstdc++6", "libfreetype6"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    // and the labels' font, which no binary links to.
+    EXPECT_NE(depends.find("fonts-dejavu-core"), std::string::npos) << depends;
 
     const Result listing = run({{"/usr/bin/dpkg-deb", "--contents", deb.string()}});
     ASSERT_EQ(listing.status, 0);
