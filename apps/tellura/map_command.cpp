@@ -193,12 +193,13 @@ int runMapCommand(std::span<const std::string_view> args) {
     try {
         if (!picture.open(request, textureFolder(folder), error)) return fail(error);
         if (request.action == MapRequest::Window) {
-            // F12's pictures go where TLV35's go: --dir or the per-user
-            // directory, never into the installed data; before TLV35 has
-            // made the per-user directory, into the current one.
+            // F12's pictures go where TLV35's go: --dir, else the desktop's
+            // pictures directory, else the per-user directory (the current
+            // one before TLV35 has made it); never the installed data.
             fs::path pictures = request.dir;
             std::string ignored;
             std::error_code e;
+            if (pictures.empty()) pictures = cli::desktopPicturesDirectory();
             if (pictures.empty() && (!cli::perUserDirectory(pictures, ignored) || !fs::is_directory(pictures, e)))
                 pictures = ".";
             return runMapWindow(request, folder, pictures, picture);

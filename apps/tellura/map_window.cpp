@@ -70,8 +70,8 @@ private:
     std::vector<std::uint8_t> saved_;
 };
 
-// F12: the picture as shown, named by the computer's local time, in
-// `dir` (--dir, or the per-user directory: TLV35's working directory).
+// F12: the picture as shown, named by the computer's local time, in `dir`
+// (where TLV35 puts its own); the title and standard output say where.
 std::string savePicture(const daynight::RgbaImage& image, const fs::path& dir) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -84,13 +84,14 @@ std::string savePicture(const daynight::RgbaImage& image, const fs::path& dir) {
     std::string error;
     try {
         if (replaceFile((dir / name).string(), encodePng(image.pixels.data(), image.width, image.height), error)) {
-            std::fprintf(stderr, "TELLURA: saved %s\n", (dir / name).c_str());
+            std::printf("tellura: saved %s\n", (dir / name).c_str());
+            std::fflush(stdout);
             return "TELLURA - saved " + name;
         }
     } catch (const std::exception& e) {
         error = e.what();
     }
-    std::fprintf(stderr, "TELLURA: %s\n", error.c_str());
+    std::fprintf(stderr, "tellura: %s\n", error.c_str());
     return "TELLURA - " + error;
 }
 

@@ -1455,8 +1455,10 @@ TEST_F(Installed, MapWindowSavesAPictureOnF12AndQuitsOnEscape) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const fs::path work = scratch / "work";
     fs::create_directories(work);
-    const Environment env{{"DISPLAY", display.name()}, {"XDG_DATA_HOME", xdg().string()}};
-    const pid_t pid = spawn(Command({program("tellura"), "map", "--window", "--size", "640x400"}, env).in(work),
+    // F12's pictures go to the desktop's pictures directory, as TLV35's do.
+    const Environment env{
+        {"DISPLAY", display.name()}, {"XDG_DATA_HOME", xdg().string()}, {"XDG_PICTURES_DIR", work.string()}};
+    const pid_t pid = spawn(Command({program("tellura"), "map", "--window", "--size", "640x400"}, env).in(scratch.path()),
                             scratch / "in", scratch / "out", scratch / "err");
     const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
                                        std::to_string(pid)},
@@ -1469,6 +1471,7 @@ TEST_F(Installed, MapWindowSavesAPictureOnF12AndQuitsOnEscape) {
     run(Command({"/usr/bin/xdotool", "key", "--window", id, "Escape"}, env));
     EXPECT_EQ(waitAtMost(pid, 20), 0) << readFile(scratch / "err");
     ASSERT_EQ(pictures.size(), 1u) << readFile(scratch / "err");
+    EXPECT_EQ(readFile(scratch / "out"), "tellura: saved " + pictures[0].string() + "\n");
     const auto picture = readPng(pictures[0]);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 640);
