@@ -1,6 +1,6 @@
 # make run / make test work on a fresh Debian machine: missing packages are
 # installed first (with sudo when not root).
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libgtest-dev \
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libgtest-dev \
             libbenchmark-dev kbd tzdata \
             dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db xvfb xdotool
 BUILD    := build
@@ -196,6 +196,9 @@ screenshots: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots && cp data/*.DAT data/MAP* $(BUILD)/screenshots/
 	$(BUILD)/apps/tlv35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlv35.png --at 2026-06-21T12:00:00
 	$(BUILD)/apps/tlc35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlc35.png --at 2026-06-21T12:00:00 --scale 2
+	$(BUILD)/apps/tellura map --dir data --size 1600x900 --at 2026-12-21T18:00:00Z --output docs/tellura-map.png
+	$(BUILD)/apps/tellura map --dir data --size 720x720 --projection globe --look-from sun \
+	  --at 2026-12-21T18:00:00Z --output docs/tellura-globe.png
 
 # Regenerates the installation data in data/ from public sources.
 data:
