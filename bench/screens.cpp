@@ -18,8 +18,7 @@ using namespace tellura;
 
 struct Bench {
     HeadlessPc headless;
-    astro::Engine engine{headless.pc()};
-    Session session{headless.pc(), Edition::VGA, engine, {}, {}, {}, {}, {}, {}};
+    Session session{headless.pc(), Edition::VGA, {}, {}, {}, {}, {}, {}, {}};
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);
@@ -32,7 +31,7 @@ struct Bench {
             place.comment = "PLACE          ";
         }
         session.places.count = HighlightedLocations::Capacity;
-        engine.evaluateSunAndMoon(session.settings, session.shown);
+        session.evaluateSky();
     }
 };
 

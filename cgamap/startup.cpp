@@ -34,7 +34,7 @@ Program run(Pc& pc, bool saves) {
     ClockZoneRelease release{pc.clock};
     loadPresentSettings(Edition::CGA, session.settings, session.places);
     setClockToSettings(session);
-    app.engine.evaluateSunAndMoon(session.settings, session.shown);
+    session.evaluateSky();
 
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };
     session.showZoneMap = [&app](Session& s) { cgamap::showZoneMap(s, app.blocks); };

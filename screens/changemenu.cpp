@@ -98,7 +98,7 @@ void storePosition(Session& session, const EnteredPosition& entered) {
 
 Go changeMenu(Session& session) {
     if (session.vga()) session.settings.returnTarget = ReturnTarget::None;
-    session.engine.readCurrentTime(session.settings, session.shown);
+    session.readShown();
     drawChangeMenu(session);
     for (;;) {
         const std::string key = nextKey(session.pc.console);

@@ -64,8 +64,9 @@ struct ShownAngle {
 };
 ShownAngle shownAngle(float value);
 
-// Almanac page (after the caller's evaluateSunAndMoon) and solunar table;
-// both return when done and leave the screen cleared.
+// Almanac page (it evaluates the present moment itself and keeps that sky
+// as the session's last) and solunar table; both return when done and leave
+// the screen cleared.
 void showAlmanac(Session& session);
 void drawAlmanac(Session& session);   // the page without waiting
 void showSolunarTable(Session& session);

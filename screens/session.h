@@ -6,14 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "astro/engine.h"
 #include "core/pc.h"
 #include "core/settings.h"
 
 namespace tellura {
-
-namespace astro {
-class Engine;
-}
 
 enum class Go {
     Map,             // the live map with its full build
@@ -31,10 +28,12 @@ enum class Go {
 struct Session {
     Pc& pc;
     Edition edition;
-    astro::Engine& engine;
     PresentSettings settings;
     HighlightedLocations places;
     ShownDateTime shown;
+    // The last evaluation of the Sun and Moon: what the map of the last build
+    // shows, and the rise and set a day without them keeps.
+    astro::SunMoonState sky;
 
     // Edition hooks. findZone runs after a confirmed new position and may
     // set settings.timeZone; showZoneMap answers the zone prompt's MAP.
@@ -47,6 +46,22 @@ struct Session {
     bool saves = true;
 
     bool vga() const { return edition == Edition::VGA; }
+    // The clock read once, with the settings' clock offset.
+    astro::Moment now() const { return astro::readMoment(pc.clock, settings.clockOffsetDays); }
+    astro::Place place() const { return astro::placeOf(settings); }
+    // Reads the clock into `shown` and returns the moment read.
+    astro::Moment readShown() {
+        const astro::Moment moment = now();
+        shown = astro::shownDateTime(moment);
+        return moment;
+    }
+    // Reads the clock and evaluates the Sun and Moon of that moment into
+    // `shown` and `sky`.
+    astro::Moment evaluateSky() {
+        const astro::Moment moment = readShown();
+        sky = astro::evaluateSunAndMoon(moment, place(), sky.riseAndSet());
+        return moment;
+    }
     void save() const { savePresentSettings(edition, settings, places); }
 };
 

@@ -36,12 +36,12 @@ bool toggle(std::int16_t& flag) {
 
 // Refresh: the clock fields, then the timed work of this second.
 Next refresh(Tlv35& app) {
-    ClockReading now = refreshPanelClock(app);
+    const astro::Moment now = refreshPanelClock(app);
     int seconds = clockSecondsOf(now);
 
     // Each timed second does its work once, however quickly the map is
     // rebuilt and the loop comes back to this second.
-    int secondOfDay = static_cast<int>(std::floor(now.seconds));
+    int secondOfDay = static_cast<int>(std::floor(now.secondsOfDay));
     TimedWork work = timedWorkAt(app.session.shown.minute, seconds);
     if (work == TimedWork::None || secondOfDay == app.map.lastTimedSecond) return Next::Poll;
     app.map.lastTimedSecond = secondOfDay;
@@ -93,7 +93,7 @@ void drawObserverMarker(Tlv35& app, int colour) {
 Outcome poll(Tlv35& app) {
     PresentSettings& s = app.settings();
     std::string key = app.pc.console.inkey();
-    int digit = clockSecondsOf(app.pc.clock.now()) % 10;
+    int digit = clockSecondsOf(app.session.now()) % 10;
     drawObserverMarker(app, digit % 2 == 0 ? 0 : 8);
 
     std::string upper = screens::upperCase(key);
@@ -150,9 +150,8 @@ Outcome poll(Tlv35& app) {
 
 }  // namespace
 
-ClockReading refreshPanelClock(Tlv35& app) {
-    ClockReading now = app.pc.clock.now();
-    app.engine.readCurrentTime(app.settings(), app.session.shown);
+astro::Moment refreshPanelClock(Tlv35& app) {
+    const astro::Moment now = app.session.readShown();
     int seconds = clockSecondsOf(now);
     drawClockFields(app.pc.vga, app.session.shown.minute, seconds);
     app.map.secondsParity = seconds % 2;

@@ -35,7 +35,7 @@ void drawComposedOverlays(Tlv35& app) {
     drawDateBar(vga, app.session.shown.minute, app.map.shift);
     drawHighlightMarkers(vga, app.session.places, app.map.shift.split);
     if (s.showCities == 1) drawCityDots(vga, app.map.shift.split);
-    drawSunAndMoon(vga, app.engine.state());
+    drawSunAndMoon(vga, app.session.sky);
     vga.rectangle(FrameLeft + 2, FrameTop, FrameRight, FrameBottom, 7);
     if (s.showAnalemma == 1) drawAnalemma(vga);
 }
@@ -48,16 +48,15 @@ void placeObserver(Tlv35& app) {
 
 }  // namespace
 
-int clockSecondsOf(const ClockReading& reading) {
-    return static_cast<int>(std::floor(reading.seconds)) % 60;
+int clockSecondsOf(const astro::Moment& moment) {
+    return static_cast<int>(std::floor(moment.secondsOfDay)) % 60;
 }
 
 std::optional<MapExit> buildMapScreen(Tlv35& app) {
-    PresentSettings& s = app.settings();
-    app.engine.evaluateSunAndMoon(s, app.session.shown);
+    app.session.evaluateSky();
     app.pc.console.setMode(DisplayMode::Vga640);
     setBlackPalette(app.pc.vga);
-    const astro::SunMoonState& state = app.engine.state();
+    const astro::SunMoonState& state = app.session.sky;
     drawShadingImage(app.pc.vga,
                      {state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays},
                      app.shading);
@@ -75,8 +74,8 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     if (auto resume = resumeTarget(s)) return resume;
 
     drawComposedOverlays(app);
-    int seconds = clockSecondsOf(app.pc.clock.now());
-    drawPanel(vga, {app.engine, s, app.session.shown, seconds, app.labelColour});
+    int seconds = clockSecondsOf(app.session.now());
+    drawPanel(vga, {app.session.sky, s, app.session.shown, seconds, app.labelColour});
     setMapPalette(vga, s.mapNumber, s.brightness);
     if (app.mouseInUse()) setUpMouse(app);
     placeObserver(app);

@@ -14,6 +14,6 @@ std::optional<MapExit> buildMapScreen(Tlv35& app);
 std::optional<MapExit> redrawMapScreen(Tlv35& app);
 
 // Seconds field of a clock reading (0..59).
-int clockSecondsOf(const ClockReading& reading);
+int clockSecondsOf(const astro::Moment& moment);
 
 }  // namespace tellura::vgamap

@@ -72,9 +72,9 @@ void startUp(Tlv35& app) {
     loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
     setClockToSettings(app.session);
     requireInstallation();
-    app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
+    app.session.evaluateSky();
     detectMouse(app);
-    app.engine.readCurrentTime(app.settings(), app.session.shown);
+    app.session.readShown();
     installMap(app, app.settings().mapNumber);
 }
 

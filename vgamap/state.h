@@ -44,7 +44,6 @@ struct Tlv35 {
     explicit Tlv35(Pc& pc);
 
     Pc& pc;
-    astro::Engine engine;
     Session session;
 
     bool mouseDriver = false;

@@ -235,7 +235,7 @@ TEST(DayModel, ClevelandFirstOfJuly) {
     for (float dst : {0.0f, 1.0f}) {
         PresentSettings settings = cleveland();
         settings.daylightSaving = dst;
-        const Observer observer = observerOf(settings);
+        const Observer observer = observerOf(placeOf(settings));
         const double noon = computeZoneOffset(5, 81.7f) - dst / 24.0 + calendarToJulian(1.5, 7, 1994);
         const float d = static_cast<float>(noon - 2444239.5);
         const DaySun sun = computeSunForDay(d);
@@ -349,8 +349,7 @@ TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
 
 TEST(ComputeDistances, ClevelandAlmanacFigures) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    Engine& engine = machine.engine;
-    const Distances s = engine.almanac(cleveland()).distances;
+    const Distances s = machine.almanac(cleveland()).distances;
     EXPECT_EQ(fixed(s.sunDistanceMiles, 0), "94469405");
     EXPECT_EQ(fixed(s.sunDistancePercent, 4), "101.6269");
     EXPECT_EQ(fixed(s.moonDistanceMiles, 0), "225596");

@@ -1,4 +1,6 @@
-// The engine on the headless PC, with its clock set by the test.
+// The engine on the headless PC, with its clock set by the test. The last
+// evaluation is kept as a program keeps it, so a day without rise and set
+// shows the times of the evaluation before.
 #pragma once
 
 #include "astro/engine.h"
@@ -9,8 +11,8 @@ namespace tellura::astro::testing {
 
 struct TestMachine {
     HeadlessPc headless;
-    Engine engine{headless.pc()};
     ShownDateTime shown;
+    SunMoonState sky;
 
     TestMachine() = default;
     TestMachine(int year, int month, int day, int hour, int minute, int second = 0) {
@@ -19,9 +21,17 @@ struct TestMachine {
     void setClock(int year, int month, int day, int hour, int minute, int second = 0) {
         headless.setClock(year, month, day, hour, minute, second);
     }
+    Moment now(const PresentSettings& settings) { return readMoment(headless.pc().clock, settings.clockOffsetDays); }
     const SunMoonState& evaluate(const PresentSettings& settings) {
-        engine.evaluateSunAndMoon(settings, shown);
-        return engine.state();
+        const Moment moment = now(settings);
+        shown = shownDateTime(moment);
+        sky = evaluateSunAndMoon(moment, placeOf(settings), sky.riseAndSet());
+        return sky;
+    }
+    AlmanacFacts almanac(const PresentSettings& settings) {
+        const AlmanacFacts facts = almanacFacts(now(settings), placeOf(settings), sky.riseAndSet());
+        sky = facts.sky;
+        return facts;
     }
 };
 
