@@ -17,11 +17,7 @@ public:
 };
 
 // Midsummer with daylight saving, as the reference case of the tests.
-PresentSettings cleveland() {
-    PresentSettings s = testing::cleveland();
-    s.daylightSaving = 1;
-    return s;
-}
+PresentSettings cleveland() { return testing::cleveland(testing::Saving::Daylight); }
 
 void EvaluateSunAndMoon(benchmark::State& state) {
     FixedClock clock;

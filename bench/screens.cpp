@@ -22,8 +22,7 @@ struct Bench {
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);
-        session.settings = testing::cleveland();
-        session.settings.daylightSaving = 1;
+        session.settings = testing::cleveland(testing::Saving::Daylight);
         for (int i = 0; i < HighlightedLocations::Capacity; ++i) {
             auto& place = session.places.entries[static_cast<std::size_t>(i)];
             place.latitude = -33.5f + static_cast<float>(i);

@@ -1,7 +1,8 @@
 // What the programs need of the personal computer they run on: text console,
 // 16-colour VGA screen, 4-colour CGA screen, mouse driver, clock and the
 // switch that starts one program in place of another. Program code sees only
-// these interfaces; platform/ implements them (SDL window, headless memory).
+// these interfaces; platform/ implements them once, as an emulated PC in
+// memory that the SDL window, the browser page and the headless hosts drive.
 #pragma once
 
 #include <array>

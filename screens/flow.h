@@ -7,7 +7,7 @@
 
 namespace tellura {
 
-// Runs the Main menu (entries A and B), the Change menu and everything they
+// Runs the Main menu (full entry or redraw), the Change menu and everything they
 // lead to, starting at `start`, until the user leaves the text screens.
 // Returns
 //   Go::Map            P on either menu: the edition builds its map;

@@ -15,7 +15,8 @@ namespace tellura::vgamap {
 // names, so none outlives the program.
 bool isTemporaryFile(std::string_view name);
 
-// Start-up steps 1-8 (tables, settings, mouse detection, clock, map install).
+// Start-up: the settings files, the installation check, the first sky,
+// mouse detection, the clock and the map install.
 void startUp(Tlv35& app);
 // The quit steps after the user's Q (waitForKey) or a closed window.
 void quit(Tlv35& app, bool waitForKey);

@@ -77,7 +77,7 @@ TEST(Seasons, EitherSideOfTheEvents) {
 // following year, through the almanac's own clock reading.
 TEST(Seasons, NewYearsEveLooksToNextMarch) {
     TestMachine machine(1994, 12, 31, 12, 0);
-    PresentSettings settings = testing::cleveland();
+    PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
     const Moment moment = machine.now(settings);
     const ShownDateTime shown = shownDateTime(moment);
     const double instant = almanacJulianDate(moment, placeOf(settings));
@@ -89,7 +89,7 @@ TEST(Seasons, NewYearsEveLooksToNextMarch) {
 
 TEST(Seasons, ClevelandMidsummerAlmanac) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    PresentSettings settings = testing::cleveland();
+    PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
     const Moment moment = machine.now(settings);
     const SeasonInfo info =
         computeSeason(settings.latitude, shownDateTime(moment), almanacJulianDate(moment, placeOf(settings)));

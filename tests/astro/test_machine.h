@@ -6,6 +6,7 @@
 #include "astro/engine.h"
 #include "core/settings.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/settings.h"
 
 namespace tellura::astro::testing {
 
@@ -35,14 +36,7 @@ struct TestMachine {
     }
 };
 
-// The observer the reference cases use: Cleveland, on daylight saving time.
-inline PresentSettings cleveland() {
-    PresentSettings s;
-    s.timeZone = 5;
-    s.latitude = 41.5f;
-    s.longitude = 81.7f;
-    s.daylightSaving = 1;
-    return s;
-}
+using tellura::testing::cleveland;
+using tellura::testing::Saving;
 
 }  // namespace tellura::astro::testing

@@ -280,7 +280,7 @@ TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
 
 TEST(AlmanacJulianDate, ExactMinuteInUniversalTime) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    const PresentSettings settings = testing::cleveland();
+    const PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
     const Place place = placeOf(settings);
     const double jd = almanacJulianDate(machine.now(settings), place);
     EXPECT_NEAR(jd, 2449525.0 + 4.0 / 24, 1e-9);   // 16:00 UT
