@@ -19,10 +19,10 @@ namespace tellura::vgamap {
 // Where the map screen sends the user when it is left.
 enum class MapExit { MainMenu, MainMenuRedraw, ChangeMenu, Tintcard };
 
-// A position read under the mouse cursor, waiting for the user's yes.
+// A position read under the mouse cursor, waiting for the user's yes; its
+// degrees and minutes are split from it where they are shown and stored.
 struct PendingPosition {
     float latitude = 0, longitude = 0;
-    float latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
 };
 
 // The map screen of the last build or redraw, kept between visits.
