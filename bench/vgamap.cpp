@@ -55,7 +55,10 @@ Installed& installed() {
 
 void MapScreenBuild(benchmark::State& state) {
     auto& app = *installed().app;
-    for (auto _ : state) benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
+    for (auto _ : state) {
+        vgamap::buildMapScreen(app);
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(MapScreenBuild)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +70,8 @@ void MapSwitch(benchmark::State& state) {
         map = map % 3 + 1;
         app.settings().mapNumber = std::int16_t(map);
         vgamap::installMap(app, map);
-        benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
+        vgamap::buildMapScreen(app);
+        benchmark::ClobberMemory();
     }
     app.settings().mapNumber = kept;
     vgamap::installMap(app, kept);
@@ -77,7 +81,10 @@ BENCHMARK(MapSwitch)->Unit(benchmark::kMillisecond);
 
 void MapRedraw(benchmark::State& state) {
     auto& app = *installed().app;
-    for (auto _ : state) benchmark::DoNotOptimize(vgamap::redrawMapScreen(app));
+    for (auto _ : state) {
+        vgamap::redrawMapScreen(app);
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(MapRedraw)->Unit(benchmark::kMillisecond);
 

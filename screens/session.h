@@ -1,6 +1,7 @@
 // What the text screens of both editions share for one program run, and the
-// places they can send the user next. Screens return a Go; the edition's
-// dispatcher loops over them, so screens never call each other deeply.
+// places they can send the user next. Screens return a Go; one program loop
+// (screens/flow.h) dispatches them for either edition, so screens never
+// call each other deeply.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 namespace tellura {
 
 enum class Go {
+    Resume,          // TLV35 back from a companion: the screen its return target names
     Map,             // the live map with its full build
     MainMenu,        // Main menu, full entry (fresh clock reading, return target cleared)
     MainMenuRedraw,  // Main menu, redraw only
@@ -22,6 +24,7 @@ enum class Go {
     Solunar,
     Help,            // TLC35: the built-in pager, then back where it came from
     StartLeafview,   // TLV35: hand over to LEAFVIEW (settings already saved)
+    StartTintcard,   // TLV35: hand over to TINTCARD (settings already saved)
     Quit,            // the edition's quit sequence
 };
 

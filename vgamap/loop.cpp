@@ -20,7 +20,7 @@ enum class Next { Poll, Refresh, Redraw, Build, Leave };
 
 struct Outcome {
     Next next = Next::Poll;
-    MapExit exit = MapExit::MainMenuRedraw;
+    Go exit = Go::MainMenuRedraw;
 };
 
 constexpr double NoticeSeconds = 2.5;
@@ -135,11 +135,11 @@ Outcome poll(Tlv35& app) {
     if (upper == "E" && s.mapNumber == 1) {
         app.session.save();
         app.pc.mouse.reset();
-        return {Next::Leave, MapExit::Tintcard};
+        return {Next::Leave, Go::StartTintcard};
     }
     if (key.size() == 1 && key[0] == key::Escape) {
         app.pc.vga.clear();
-        return {Next::Leave, MapExit::MainMenuRedraw};
+        return {Next::Leave, Go::MainMenuRedraw};
     }
     if (digit % 2 != app.map.secondsParity) {
         app.map.secondsParity = digit % 2;
@@ -166,14 +166,16 @@ TimedWork timedWorkAt(int minute, int second) {
     return TimedWork::None;
 }
 
-MapExit runMapScreen(Tlv35& app) {
+Go runMapScreen(Tlv35& app) {
     Outcome step{Next::Build};
     for (;;) {
         switch (step.next) {
         case Next::Build:
         case Next::Redraw: {
-            auto resume = step.next == Next::Build ? buildMapScreen(app) : redrawMapScreen(app);
-            if (resume) return *resume;
+            if (step.next == Next::Build)
+                buildMapScreen(app);
+            else
+                redrawMapScreen(app);
             step = {Next::Refresh};
             break;
         }

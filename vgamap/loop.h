@@ -16,7 +16,8 @@ TimedWork timedWorkAt(int minute, int second);
 // fields; returns the reading.
 astro::Moment refreshPanelClock(Tlv35& app);
 
-// Builds the map and runs it until the user leaves it.
-MapExit runMapScreen(Tlv35& app);
+// Builds the map and runs it until the user leaves it: for the Main menu
+// (redraw only) or TINTCARD.
+Go runMapScreen(Tlv35& app);
 
 }  // namespace tellura::vgamap

@@ -13,12 +13,6 @@ namespace tellura::vgamap {
 
 namespace {
 
-std::optional<MapExit> resumeTarget(const PresentSettings& settings) {
-    if (settings.returnTarget == ReturnTarget::Main) return MapExit::MainMenu;
-    if (settings.returnTarget == ReturnTarget::Change) return MapExit::ChangeMenu;
-    return std::nullopt;
-}
-
 void drawUnshiftedOverlays(Tlv35& app) {
     const PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
@@ -46,13 +40,8 @@ void placeObserver(Tlv35& app) {
     app.map.observerColumn = shiftedColumnOfLongitude(s.longitude, app.map.shift.split);
 }
 
-}  // namespace
-
-int clockSecondsOf(const astro::Moment& moment) {
-    return static_cast<int>(std::floor(moment.secondsOfDay)) % 60;
-}
-
-std::optional<MapExit> buildMapScreen(Tlv35& app) {
+// A new sky and its shading image, under a black palette.
+void drawNewShading(Tlv35& app) {
     app.session.evaluateSky();
     app.pc.console.setMode(DisplayMode::Vga640);
     setBlackPalette(app.pc.vga);
@@ -60,10 +49,10 @@ std::optional<MapExit> buildMapScreen(Tlv35& app) {
     drawShadingImage(app.pc.vga,
                      {state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays},
                      app.shading);
-    return redrawMapScreen(app);
 }
 
-std::optional<MapExit> redrawMapScreen(Tlv35& app) {
+// The map planes shifted and combined with the shading, still black.
+void composeMap(Tlv35& app) {
     PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
     setBlackPalette(vga);
@@ -71,8 +60,23 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     drawUnshiftedOverlays(app);
     app.map.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
     shiftAndCombine(vga, app.shading, app.map.shift);
-    if (auto resume = resumeTarget(s)) return resume;
+}
 
+}  // namespace
+
+int clockSecondsOf(const astro::Moment& moment) {
+    return static_cast<int>(std::floor(moment.secondsOfDay)) % 60;
+}
+
+void buildMapScreen(Tlv35& app) {
+    drawNewShading(app);
+    redrawMapScreen(app);
+}
+
+void redrawMapScreen(Tlv35& app) {
+    PresentSettings& s = app.settings();
+    VgaScreen& vga = app.pc.vga;
+    composeMap(app);
     drawComposedOverlays(app);
     int seconds = clockSecondsOf(app.session.now());
     drawPanel(vga, {app.session.sky, s, app.session.shown, seconds, app.labelColour});
@@ -82,7 +86,14 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     app.map.optionsShown = false;
     app.map.markerShown = -1;
     app.map.readoutShown.clear();
-    return std::nullopt;
+}
+
+Go resumeFromCompanion(Tlv35& app) {
+    const ReturnTarget target = app.settings().returnTarget;
+    if (target != ReturnTarget::Main && target != ReturnTarget::Change) return Go::Map;
+    drawNewShading(app);
+    composeMap(app);
+    return target == ReturnTarget::Main ? Go::MainMenu : Go::ChangeMenu;
 }
 
 }  // namespace tellura::vgamap

@@ -10,6 +10,7 @@
 #include "screens/daylight.h"
 #include "screens/flow.h"
 #include "vgamap/loop.h"
+#include "vgamap/mapbuild.h"
 #include "vgamap/mapinstall.h"
 #include "vgamap/zonefinder.h"
 
@@ -28,30 +29,6 @@ void detectMouse(Tlv35& app) {
     if (!app.mouseDriver) app.settings().mouseReadout = 0;
 }
 
-Go goFrom(MapExit exit) {
-    switch (exit) {
-    case MapExit::MainMenu: return Go::MainMenu;
-    case MapExit::ChangeMenu: return Go::ChangeMenu;
-    default: return Go::MainMenuRedraw;
-    }
-}
-
-Program dispatch(Tlv35& app) {
-    Go next = Go::Map;
-    for (;;) {
-        switch (next) {
-        case Go::Map: {
-            MapExit exit = runMapScreen(app);
-            if (exit == MapExit::Tintcard) return Program::TINTCARD;
-            next = goFrom(exit);
-            break;
-        }
-        case Go::Quit: quit(app, true); return Program::None;
-        case Go::StartLeafview: return Program::LEAFVIEW;
-        default: next = runTextScreens(app.session, next); break;
-        }
-    }
-}
 
 }  // namespace
 
@@ -142,12 +119,12 @@ Program runTlv35(Pc& pc) {
     vgamap::Tlv35 app(pc);
     ClockZoneRelease release{pc.clock};
     vgamap::startUp(app);
-    try {
-        return vgamap::dispatch(app);
-    } catch (const WindowClosed&) {
-        vgamap::quit(app, false);
-        return Program::None;
-    }
+    return runEdition(app.session,
+                      {.map = [&] { return vgamap::runMapScreen(app); },
+                       .resume = [&] { return vgamap::resumeFromCompanion(app); },
+                       .quit = [&] { vgamap::quit(app, true); },
+                       .closed = [&] { vgamap::quit(app, false); }},
+                      Go::Resume);
 }
 
 void runTlv35LiveMap(Pc& pc, int map) {

@@ -16,9 +16,6 @@
 
 namespace tellura::vgamap {
 
-// Where the map screen sends the user when it is left.
-enum class MapExit { MainMenu, MainMenuRedraw, ChangeMenu, Tintcard };
-
 // A position read under the mouse cursor, waiting for the user's yes; its
 // degrees and minutes are split from it where they are shown and stored.
 struct PendingPosition {
