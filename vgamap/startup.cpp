@@ -98,7 +98,8 @@ void quit(Tlv35& app, bool waitForKey) {
 
 namespace tellura {
 
-void quitTlv35AfterCompanion() {
+void closedDuringTlv35Companion(Program running) {
+    if (running != Program::TINTCARD && running != Program::LEAFVIEW) return;
     vgamap::removeTemporaryFiles();
     PresentSettings settings;
     HighlightedLocations places;
