@@ -29,7 +29,8 @@ struct Moment {
     double clockOffsetDays = 0;   // added to the clock for the program's time
 };
 
-// The one place the engine reads the clock.
+// The one place the programs read the computer's clock (the waits measure
+// elapsed time apart).
 Moment readMoment(SystemClock& clock, double clockOffsetDays);
 
 // The clock's exact minute as a Julian date (local time, no half minute,
