@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/emu/cp437.h"
+#include "platform/emu/hostkeys.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
 #include "platform/sdl/eventwait.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
 // Keys the programs do not use, given as the PC's keyboard gives them.
-constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
 
 constexpr const char* TitleBase = "TELLURA";
 constexpr int NoticeMs = 5000;   // how long the title tells of a picture
@@ -268,42 +268,20 @@ private:
             if (!e.repeat) savePicture();
             return;
         }
-        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
-            extended(char(scanF1 + (k.sym - SDLK_F1)));
-            return;
-        }
+        struct PcKey {
+            emu::PcKeyKind kind;
+            char code;
+        };
+        std::optional<PcKey> pc;
         switch (k.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key(std::string(1, key::Enter)); return;
-        case SDLK_ESCAPE: key(std::string(1, key::Escape)); return;
-        case SDLK_BACKSPACE: key(std::string(1, key::Backspace)); return;
-        case SDLK_TAB: key("\t"); return;
-        case SDLK_UP: extended(scan::Up); return;
-        case SDLK_DOWN: extended(scan::Down); return;
-        case SDLK_LEFT: extended(scan::Left); return;
-        case SDLK_RIGHT: extended(scan::Right); return;
-        case SDLK_HOME: extended(scan::Home); return;
-        case SDLK_END: extended(scan::End); return;
-        case SDLK_PAGEUP: extended(scan::PgUp); return;
-        case SDLK_PAGEDOWN: extended(scan::PgDn); return;
-        case SDLK_INSERT: extended(scanInsert); return;
-        case SDLK_DELETE: extended(scanDelete); return;
-        default: break;
+#define TELLURA_SDL_ROW(sdl, page, script, kind, code) \
+    case sdl: pc = PcKey{emu::PcKeyKind::kind, char(code)}; break;
+            TELLURA_HOST_KEYS(TELLURA_SDL_ROW)
+#undef TELLURA_SDL_ROW
+        default: return;
         }
-        if (numLock) return;   // the keypad digits come as text
-        switch (k.sym) {
-        case SDLK_KP_8: extended(scan::Up); break;
-        case SDLK_KP_2: extended(scan::Down); break;
-        case SDLK_KP_4: extended(scan::Left); break;
-        case SDLK_KP_6: extended(scan::Right); break;
-        case SDLK_KP_7: extended(scan::Home); break;
-        case SDLK_KP_1: extended(scan::End); break;
-        case SDLK_KP_9: extended(scan::PgUp); break;
-        case SDLK_KP_3: extended(scan::PgDn); break;
-        case SDLK_KP_0: extended(scanInsert); break;
-        case SDLK_KP_PERIOD: extended(scanDelete); break;
-        default: break;
-        }
+        if (pc->kind == emu::PcKeyKind::Plain) key(std::string(1, pc->code));
+        else if (pc->kind == emu::PcKeyKind::Extended || !numLock) extended(pc->code);   // else digits come as text
     }
 
     // The pointer in the driver's units: VGA pixels; 640 x 8-per-row in text

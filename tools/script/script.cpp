@@ -13,6 +13,7 @@
 
 #include "core/stop.h"
 #include "platform/emu/cp437.h"
+#include "platform/emu/hostkeys.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 
@@ -57,18 +58,17 @@ bool toSeconds(const std::string& s, double& out) {
 }
 
 bool namedKey(const std::string& name, std::string& key) {
+    // The hosts' key table, and the blank, which the window and the page
+    // type as text.
     static const struct {
         const char* name;
-        char scan;   // 0: a plain character in `plain`
-        char plain = 0;
+        emu::PcKeyKind kind;
+        char code;
     } table[] = {
-        {"ENTER", 0, key::Enter},   {"ESC", 0, key::Escape}, {"SPACE", 0, ' '},
-        {"BACKSPACE", 0, key::Backspace}, {"UP", scan::Up},  {"DOWN", scan::Down},
-        {"LEFT", scan::Left},       {"RIGHT", scan::Right},  {"HOME", scan::Home},
-        {"END", scan::End},         {"PGUP", scan::PgUp},    {"PGDN", scan::PgDn},
-        {"TAB", 0, '\t'},          {"INS", 82},             {"DEL", 83},
-        {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
-        {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
+#define TELLURA_SCRIPT_ROW(sdl, page, script, kind, code) {script, emu::PcKeyKind::kind, char(code)},
+        TELLURA_HOST_KEYS(TELLURA_SCRIPT_ROW)
+#undef TELLURA_SCRIPT_ROW
+        {"SPACE", emu::PcKeyKind::Plain, ' '},
     };
     const std::string cp = emu::utf8ToCp437(name);
     if (cp.size() == 1 && (name.size() == 1 || cp[0] != '?')) {
@@ -77,8 +77,8 @@ bool namedKey(const std::string& name, std::string& key) {
     }
     const std::string wanted = upper(name);
     for (const auto& entry : table)
-        if (wanted == entry.name) {
-            key = entry.scan ? std::string{'\0', entry.scan} : std::string(1, entry.plain);
+        if (entry.name && wanted == entry.name) {
+            key = entry.kind == emu::PcKeyKind::Plain ? std::string(1, entry.code) : std::string{'\0', entry.code};
             return true;
         }
     return false;
