@@ -34,6 +34,8 @@ inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
 namespace key {
 inline constexpr char Backspace = 8, Enter = 13, Escape = 27;
 }
+// The scan code of an extended key as inkey() gives it; 0 for any other key.
+inline char extendedScan(std::string_view key) { return key.size() == 2 && key[0] == '\0' ? key[1] : 0; }
 
 // ---------------------------------------------------------------------------
 // Text console: rows and columns count from 1. In graphics modes the same

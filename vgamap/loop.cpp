@@ -25,10 +25,6 @@ struct Outcome {
 
 constexpr double NoticeSeconds = 2.5;
 
-bool isExtended(const std::string& key, char scanCode) {
-    return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-}
-
 bool toggle(std::int16_t& flag) {
     flag = flag == 1 ? 0 : 1;
     return flag == 1;
@@ -98,8 +94,8 @@ Outcome poll(Tlv35& app) {
 
     std::string upper = screens::upperCase(key);
     bool handled = true;
-    if (isExtended(key, scan::Up)) changeBrightness(app, +1);
-    else if (isExtended(key, scan::Down)) changeBrightness(app, -1);
+    if (extendedScan(key) == scan::Up) changeBrightness(app, +1);
+    else if (extendedScan(key) == scan::Down) changeBrightness(app, -1);
     else if (upper == "M") {
         if (app.map.optionsShown) return {Next::Redraw};
         app.map.optionsShown = true;
