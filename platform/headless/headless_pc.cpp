@@ -67,11 +67,11 @@ void HeadlessPc::useRealClock() { impl_->machine.clock.useReal(); }
 void HeadlessPc::setMousePresent(bool present) { impl_->machine.mouse.setPresent(present); }
 
 void HeadlessPc::typeText(const std::string& text) {
-    for (char c : text) impl_->machine.pushKey(std::string(1, c));
+    for (char c : text) impl_->machine.pushKey(Key::typed(c));
 }
 
 void HeadlessPc::pressExtended(char scanCode) {
-    impl_->machine.pushKey(std::string{'\0', scanCode});
+    impl_->machine.pushKey(Key::extended(scanCode));
 }
 
 void HeadlessPc::moveMouse(int x, int y, int buttons) { impl_->machine.pushMouse(x, y, buttons); }

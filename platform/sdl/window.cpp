@@ -225,8 +225,6 @@ private:
         updateTitle();
     }
 
-    void key(const std::string& k) { m_.pushKey(k); }
-    void extended(char scan) { m_.pushKey(std::string{'\0', scan}); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
@@ -241,7 +239,7 @@ private:
             break;
         case SDL_TEXTINPUT:
             // Characters the PC's keyboard cannot give are dropped.
-            for (char c : emu::utf8ToCp437(e.text.text, 0)) key(std::string(1, c));
+            for (char c : emu::utf8ToCp437(e.text.text, 0)) m_.pushKey(Key::typed(c));
             break;
         case SDL_KEYDOWN: keyDown(e.key); break;
         case SDL_MOUSEMOTION:
@@ -280,8 +278,9 @@ private:
 #undef TELLURA_SDL_ROW
         default: return;
         }
-        if (pc->kind == emu::PcKeyKind::Plain) key(std::string(1, pc->code));
-        else if (pc->kind == emu::PcKeyKind::Extended || !numLock) extended(pc->code);   // else digits come as text
+        if (pc->kind == emu::PcKeyKind::Plain) m_.pushKey(Key::typed(pc->code));
+        else if (pc->kind == emu::PcKeyKind::Extended || !numLock) m_.pushKey(Key::extended(pc->code));
+        // else the keypad types digits, which come as text
     }
 
     // The pointer in the driver's units: VGA pixels; 640 x 8-per-row in text

@@ -28,8 +28,7 @@ bool oneCharacter(std::string_view s) {
     return s.size() == length;
 }
 
-KeyTranslation program(std::string dos) { return KeyTranslation{KeyUse::Program, std::move(dos)}; }
-KeyTranslation extended(char code) { return program(std::string{'\0', code}); }
+KeyTranslation program(Key key) { return KeyTranslation{KeyUse::Program, key}; }
 
 }  // namespace
 
@@ -37,13 +36,13 @@ KeyTranslation translateKey(std::string_view key, bool ctrl, bool alt, bool meta
     if (key == "F11" || (alt && key == "Enter")) return KeyTranslation{KeyUse::FullScreen, {}};
     for (const NamedKey& k : namedKeys) {
         if (!k.name || key != k.name) continue;
-        return k.kind == emu::PcKeyKind::Plain ? program(std::string(1, k.code)) : extended(k.code);
+        return program(k.kind == emu::PcKeyKind::Plain ? Key::typed(k.code) : Key::extended(k.code));
     }
     if (ctrl != alt || meta || !oneCharacter(key)) return {};
     // Characters the PC's keyboard cannot give are dropped, as in the window.
     const std::string cp = emu::utf8ToCp437(key, 0);
     if (cp.size() != 1) return {};
-    return program(cp);
+    return program(Key::typed(cp[0]));
 }
 
 }  // namespace tellura::web

@@ -57,7 +57,7 @@ bool toSeconds(const std::string& s, double& out) {
     }
 }
 
-bool namedKey(const std::string& name, std::string& key) {
+bool namedKey(const std::string& name, Key& key) {
     // The hosts' key table, and the blank, which the window and the page
     // type as text.
     static const struct {
@@ -72,13 +72,13 @@ bool namedKey(const std::string& name, std::string& key) {
     };
     const std::string cp = emu::utf8ToCp437(name);
     if (cp.size() == 1 && (name.size() == 1 || cp[0] != '?')) {
-        key = cp;
+        key = Key::typed(cp[0]);
         return true;
     }
     const std::string wanted = upper(name);
     for (const auto& entry : table)
         if (entry.name && wanted == entry.name) {
-            key = entry.kind == emu::PcKeyKind::Plain ? std::string(1, entry.code) : std::string{'\0', entry.code};
+            key = entry.kind == emu::PcKeyKind::Plain ? Key::typed(entry.code) : Key::extended(entry.code);
             return true;
         }
     return false;
@@ -110,14 +110,14 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
         };
         if (word == "type" || word == "line") {
             c.kind = word == "type" ? Kind::Type : Kind::Line;
-            for (char ch : emu::utf8ToCp437(rest(line, wordEnd))) c.keys.emplace_back(1, ch);
-            if (c.kind == Kind::Line) c.keys.emplace_back(1, key::Enter);
+            for (char ch : emu::utf8ToCp437(rest(line, wordEnd))) c.keys.push_back(Key::typed(ch));
+            if (c.kind == Kind::Line) c.keys.push_back(Key::typed(key::Enter));
             if (c.keys.empty()) return fail("nothing to type");
         } else if (word == "key") {
             c.kind = Kind::Key;
             if (args.empty()) return fail("no key named");
             for (const std::string& name : args) {
-                std::string k;
+                Key k;
                 if (!namedKey(name, k)) return fail("unknown key " + name);
                 c.keys.push_back(k);
             }
@@ -311,7 +311,7 @@ int runScript(const std::vector<Command>& commands, const Options& options,
         case Kind::Type:
         case Kind::Line:
         case Kind::Key:
-            for (const std::string& k : c.keys) machine.pushKey(k);
+            for (const Key& k : c.keys) machine.pushKey(k);
             host.resume();
             break;
         case Kind::Wait:
