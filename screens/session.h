@@ -14,7 +14,6 @@
 namespace tellura {
 
 enum class Go {
-    Resume,          // TLV35 back from a companion: the screen its return target names
     Map,             // the live map with its full build
     MainMenu,        // Main menu, full entry (fresh clock reading, return target cleared)
     MainMenuRedraw,  // Main menu, redraw only
@@ -26,6 +25,7 @@ enum class Go {
     StartLeafview,   // TLV35: hand over to LEAFVIEW (settings already saved)
     StartTintcard,   // TLV35: hand over to TINTCARD (settings already saved)
     Quit,            // the edition's quit sequence
+    Resume,          // TLV35 back from a companion: the screen its return target names
 };
 
 struct Session {
