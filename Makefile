@@ -224,7 +224,7 @@ data:
 # the pinned ephemeris package on first use) and prints the table; the
 # README's copy is checked by make test.
 .PHONY: accuracy
-accuracy: build-tests
+accuracy: build
 	$(MAKE) -C tools/accuracy
 	$(BUILD)/tools/tellura-accuracy tools/accuracy/reference.csv
 
