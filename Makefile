@@ -56,7 +56,7 @@ web: deps
 	$(call apt-install,$(WEB_PACKAGES))
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk
 
 run-web: web
 	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
@@ -71,7 +71,7 @@ test-web: web build-tests tests/web/node_modules/.installed
 
 # Speed and size of the browser edition (README, "In the browser").
 bench-web: web tests/web/node_modules/.installed
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
 	cd tests/web && node measure-map.mjs ../../$(WEB_BUILD)/web
 
