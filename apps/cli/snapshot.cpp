@@ -87,10 +87,8 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         } catch (const FatalStop& stop) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), stop.what());
             return Stopped;
-        } catch (const std::exception& fault) {
-            std::fprintf(stderr, "%s: the program met a fault it cannot recover from (%s); no picture written\n",
-                         name.c_str(), fault.what());
-            return Stopped;
+        } catch (...) {
+            return reportEscapedException(name.c_str());
         }
         machine.setHost(nullptr);
     }

@@ -148,7 +148,7 @@ TEST_F(SettingsFiles, RoundTripBothEditions) {
         EXPECT_EQ(loadedPlaces.entries[2].comment, edition == Edition::VGA ? std::string(15, ' ') : "");
     }
     // Each edition has its own pair of files.
-    EXPECT_EQ(listing(), "HLITEC35.DAT HLITEV35.DAT TLC35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEC35.DAT HLITEV35.DAT TLC35.DAT TLC35.LCK TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(SettingsFiles, SouthernLatitudeAsEntered) {
@@ -551,7 +551,7 @@ TEST_F(FailedSave, DiskFull) {
     EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved", 0), 0u) << stop;
     EXPECT_NE(stop.find("space"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
@@ -560,7 +560,7 @@ TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
     const std::string stop = saveInChildWithRoomFor(60, shippedSettings(), twoPlaces());
     EXPECT_EQ(stop.rfind("HLITEV35.DAT: the settings could not be saved", 0), 0u) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, SecondReplacementFailingSaysWhichFileIsNew) {
@@ -576,7 +576,7 @@ TEST_F(FailedSave, SecondReplacementFailingSaysWhichFileIsNew) {
               "writable, then start the program again.");
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_TRUE(std::filesystem::is_directory("HLITEV35.DAT"));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, ReadOnlyDirectory) {
@@ -615,7 +615,7 @@ TEST_F(FailedSave, ReadOnlyDirectory) {
     EXPECT_NE(stop.find("TLV35.DAT"), std::string::npos) << stop;
     EXPECT_NE(stop.find("writable"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 // What the next start would refuse is never written: the old files stay.
@@ -642,7 +642,7 @@ TEST_F(FailedSave, ValuesTheReaderRefusesAreNotWritten) {
         EXPECT_EQ(stop.rfind(std::string(c.file) + ": the settings could not be saved, as", 0), 0u) << c.what << ": " << stop;
         EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.what << ": " << stop;
         expectOldFilesIntact(stop);
-        EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ") << c.what;
+        EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ") << c.what;
     }
 }
 
@@ -653,7 +653,7 @@ TEST_F(FailedSave, StaleNewFileThatIsALinkIsNotWrittenThrough) {
     EXPECT_EQ(readFile("elsewhere.txt"), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status("TLV35.DAT")));
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT elsewhere.txt ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK elsewhere.txt ");
 }
 
 TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
@@ -669,7 +669,7 @@ TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
     EXPECT_EQ(saveNew(), "");
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_EQ(readFile("HLITEV35.DAT"), "0\r\n");
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 // Files kept elsewhere through symbolic links stay links; what they lead to
@@ -688,7 +688,7 @@ TEST_F(SettingsFiles, SaveThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status("keep/link2")));
     EXPECT_EQ(readFile("keep/deeper/mine.dat"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_EQ(readFile("keep/places.txt"), highlightsText(Edition::VGA, twoPlaces()));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT keep ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK keep ");
     EXPECT_FALSE(fs::exists("keep/deeper/mine.NEW"));
     EXPECT_FALSE(fs::exists("keep/places.NEW"));
     // A link to a file not yet there makes it.
