@@ -206,13 +206,13 @@ void readRecord(FieldReader& in, Edition edition, PresentSettings& s, std::strin
 // ---------------------------------------------------------------------------
 // Ranges. Each check names the field by its meaning and says its range.
 
-// The clock offset: the date screen takes years 0 to 3000 and the
-// computer's clock is one of 1980 to 2099, so an offset lies between
-// 0000-01-01 on a clock at the end of 2099 and the end of 3000 on a clock
-// at the start of 1980 (Julian dates 1721057.5 - 2488069.5 and
-// 2817152.5 - 2444239.5).
-constexpr double minClockOffsetDays = -767012;
-constexpr double maxClockOffsetDays = 372913;
+// The clock offset: the date screen takes years 0 to 3000, and so do the
+// clocks `--at` and the runner's `--clock` set, so an offset lies between
+// 0000-01-01 on a clock at the end of 3000 and the end of 3000 on a clock
+// at the start of the year 0 (Julian dates 1721057.5 and 2817152.5). The
+// program checks it again at start against the clock it runs on.
+constexpr double minClockOffsetDays = -1096095;
+constexpr double maxClockOffsetDays = 1096095;
 
 std::string shown(double value) { return fileNumber(value); }
 std::string shown(float value) { return fileNumber(value); }

@@ -68,8 +68,8 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 // in (zone 0 up to 24, latitudes within 90 and longitudes within 180
 // degrees and agreeing with their degrees and minutes, minutes 0 up to 60,
 // switches 0 or 1, brightness 1..15, map 1..3, one of the three return
-// targets, a clock offset that some clock of 1980..2099 turns into a year
-// 0..3000), a count of places outside 0..10, a comment over 15
+// targets, a clock offset that some clock of the years 0..3000 turns into
+// a year 0..3000), a count of places outside 0..10, a comment over 15
 // characters. The two names must lead to two different files. Both are
 // read under a shared lock (see savePresentSettings) when the lock file is
 // there. The records keep their previous contents when their file is

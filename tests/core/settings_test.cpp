@@ -361,9 +361,9 @@ TEST_F(SettingsFiles, ValuesOutsideTheirRangesAreDamage) {
         {withField(7, "50", Edition::CGA), "", "TLC35.DAT", "longitude 81.7 disagrees"},
         {withField(8, "90"), goodPlaces, "TLV35.DAT", "daylight saving 90 is not 0 or 1"},
         {withField(8, ".5", Edition::CGA), "", "TLC35.DAT", "daylight saving .5 is not 0 or 1"},
-        {withField(9, "1D+06"), goodPlaces, "TLV35.DAT",
-         "clock offset 1000000 days is outside -767012 to 372913"},
-        {withField(9, "-767013", Edition::CGA), "", "TLC35.DAT", "clock offset -767013 days is outside"},
+        {withField(9, "1.1D+06"), goodPlaces, "TLV35.DAT",
+         "clock offset 1100000 days is outside -1096095 to 1096095"},
+        {withField(9, "-1096096", Edition::CGA), "", "TLC35.DAT", "clock offset -1096096 days is outside"},
         {withField(9, "1.7976931348623157D+308"), goodPlaces, "TLV35.DAT", "clock offset"},
         {withField(10, "0"), goodPlaces, "TLV35.DAT", "brightness 0 is outside 1 to 15"},
         {withField(10, "16"), goodPlaces, "TLV35.DAT", "brightness 16 is outside 1 to 15"},
@@ -421,8 +421,8 @@ TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
         {"fractional degrees with minutes", "5,42,81.7,41.5,30,81,42,0,0\r\n", ""},
         {"minutes rounded to within half a minute", "5,41.508,81.7,41,30,81,42,0,0\r\n", ""},
         {"daylight 1", withField(8, "1"), ""},
-        {"offsets at both ends", withField(9, "-767012"), ""},
-        {"", withField(9, "372913"), ""},
+        {"offsets at both ends", withField(9, "-1096095"), ""},
+        {"", withField(9, "1096095"), ""},
         {"brightness 1 and 15", withField(10, "1"), ""},
         {"", withField(10, "15"), ""},
         {"map 3, every switch on",
@@ -441,11 +441,12 @@ TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
     }
 }
 
-// Any date the date screen takes (years 0 to 3000), set on any computer
-// clock of 1980 to 2099, gives an offset the next start reads back.
+// Any date the date screen takes (years 0 to 3000), set on any clock the
+// programs run on (years 0 to 3000, with --at or the runner's --clock),
+// gives an offset the next start reads back.
 TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
-    const double earliestClock = astro::calendarToJulian(1, 1, 1980);
-    const double latestClock = astro::calendarToJulian(31 + 1439.0 / 1440, 12, 2099);
+    const double earliestClock = astro::calendarToJulian(1, 1, 0);
+    const double latestClock = astro::calendarToJulian(31 + 1439.0 / 1440, 12, 3000);
     const double offsets[] = {
         astro::calendarToJulian(1, 1, 0) - latestClock,
         astro::calendarToJulian(31 + 1439.0 / 1440, 12, 3000) - earliestClock,
@@ -457,7 +458,7 @@ TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
         PresentSettings loaded;
         HighlightedLocations places;
         EXPECT_EQ(stopMessage([&] { loadPresentSettings(Edition::VGA, loaded, places); }), "") << offset;
-        EXPECT_EQ(loaded.clockOffsetDays, offset);
+        EXPECT_EQ(fifteenDigits(loaded.clockOffsetDays), fifteenDigits(offset));
     }
 }
 
