@@ -380,9 +380,9 @@ void sweepLeftovers(const std::filesystem::path& target) {
 }
 
 // The lock two instances saving into one directory take: on a lock file
-// in the working directory, "TLV35.LCK" for "TLV35.DAT", never removed (removing it would let a third
-// instance lock a new file while the second still holds the old one).
-// Exclusive for a save, shared for a load.
+// in the working directory, "TLV35.LCK" for "TLV35.DAT", never removed
+// (removing it would let a third instance lock a new file while the second
+// still holds the old one). Exclusive for a save, shared for a load.
 constexpr int lockWaitMilliseconds = 5000;
 
 std::filesystem::path lockFileFor(const char* settingsName) {
