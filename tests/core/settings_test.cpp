@@ -768,7 +768,8 @@ TEST_F(SettingsFiles, OneFileForBothNamesIsRefused) {
         PresentSettings s;
         HighlightedLocations p;
         const std::string loadStop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
-        EXPECT_EQ(loadStop.rfind("HLITEV35.DAT: it is the same file as TLV35.DAT", 0), 0u) << c.what << ": " << loadStop;
+        EXPECT_EQ(loadStop.rfind("HLITEV35.DAT: it is the same file as TLV35.DAT", 0), 0u)
+            << c.what << ": " << loadStop;
         const std::string saveStop =
             stopMessage([&] { savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces()); });
         EXPECT_NE(saveStop.find("it is the same file as TLV35.DAT"), std::string::npos) << c.what << ": " << saveStop;
@@ -831,7 +832,11 @@ TEST_F(FailedSave, LockHeldByAnotherInstance) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const std::string stop = saveNew();
     ::close(held);
-    EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved: another program has held TLV35.LCK for 5 seconds", 0), 0u) << stop;
+    EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved: another program has held TLV35.LCK for "
+                         "5 seconds",
+                         0),
+              0u)
+        << stop;
     EXPECT_NE(stop.find("Close the other TELLURA"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
     // Once it is free, the save goes through.

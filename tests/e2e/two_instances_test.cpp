@@ -20,7 +20,8 @@ protected:
     static std::string savingScript(const std::string& comment, const std::string& zone1, const std::string& zone2) {
         std::string script = "wait 1\nkey esc\ntype c\ntype i\ntype a\ntype n\nline 10,0\nline 20,0\ntype c\nline " +
                              comment + "\ntype r\n";
-        for (int i = 0; i < 20; ++i) script += "type z\nline " + zone1 + "\ntype i\ntype r\ntype z\nline " + zone2 + "\n";
+        for (int i = 0; i < 20; ++i)
+            script += "type z\nline " + zone1 + "\ntype i\ntype r\ntype z\nline " + zone2 + "\n";
         return script + "expect 1 31 C H A N G E    M E N U\n";
     }
 

@@ -114,7 +114,7 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
         c.lineNumber = number;
         c.source = line;
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why + ": " + line;
+            error = "line " + std::to_string(number) + ": " + why + ": " + printableText(line, 200);
             return false;
         };
         if (word == "type" || word == "line") {
@@ -406,7 +406,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     host.resume();
     for (const Command& c : commands) {
         if (needsProgram(c.kind) && host.done()) {
-            messages << "tellura-script: the program ended before line " << c.lineNumber << ": " << c.source
+            messages << "tellura-script: the program ended before line " << c.lineNumber << ": "
+                     << printableText(c.source, 200)
                      << "\n";
             return stop(ProgramEnded);
         }
@@ -432,7 +433,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
             if (c.kind == Kind::ScreenPng) ok = emu::writeScreenPng(c.text, machine);
             else ok = writeFile(c.text, c.kind == Kind::ScreenText ? screenText(machine.pc()) : screenAttributes(machine.pc()));
             if (!ok) {
-                messages << "tellura-script: line " << c.lineNumber << ": cannot write " << c.text << "\n";
+                messages << "tellura-script: line " << c.lineNumber << ": cannot write " << printableText(c.text, 200)
+                         << "\n";
                 return stop(ScriptError);
             }
             break;
@@ -452,7 +454,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
             }
             if (found != wanted) match = false;
             if (!match) {
-                messages << "tellura-script: line " << c.lineNumber << ": expected \"" << c.text << "\" at row "
+                messages << "tellura-script: line " << c.lineNumber << ": expected \"" << printableText(c.text, 200)
+                         << "\" at row "
                          << c.x << ", column " << c.y << ", found \"" << emu::cp437ToUtf8(found) << "\"\n";
                 return stop(ExpectFailed);
             }
