@@ -8,8 +8,9 @@
 # RUNNER is build/tools/tellura-script. Each round starts TLC35 saving
 # 200 times in a copy of data/, kills it with SIGKILL after 0 to 99 ms,
 # then starts it again on the same files (which must load) and counts
-# the files named like a save's new files. Prints one line a round that
-# failed and a summary; exits 1 when any round failed.
+# the files named like a save's new files (the next save removes them).
+# Prints one line a round that failed and a summary; exits 1 when any
+# round failed.
 set -u
 runner=$1
 rounds=$2
@@ -26,6 +27,8 @@ cp data/* "$dir"/ && rm -f "$dir/README"
 printf 'wait 1\n' > "$work/check"
 failed=0
 killed=0
+most=0
+seen=0
 round=1
 while [ "$round" -le "$rounds" ]; do
   "$runner" --dir "$dir" --clock 2000-01-01T12:00:00 TLC35 "$work/saving" 2>/dev/null &
@@ -39,11 +42,14 @@ while [ "$round" -le "$rounds" ]; do
     cp data/TLC35.DAT data/HLITEC35.DAT "$dir"/
   fi
   left=$(ls -a "$dir" | grep -c '\.NEW-')
+  [ "$left" -gt 0 ] && seen=$((seen + 1))
+  [ "$left" -gt "$most" ] && most=$left
   if [ "$left" -gt 2 ]; then
     echo "round $round: $left new files left beside the settings"
     failed=$((failed + 1))
   fi
   round=$((round + 1))
 done
-echo "$rounds rounds, $killed killed during their run, $failed failed"
+echo "$rounds rounds, $killed killed during their run, $failed failed;" \
+  "new files left by the kill after $seen rounds, at most $most at once"
 [ "$failed" = 0 ]
