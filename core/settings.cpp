@@ -597,7 +597,7 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
                0, "Close the other TELLURA working in this directory, then start the program again.");
     // Writing one file would replace the other.
     if (sameFile(settingsFile.name, placesFile.name))
-        failed(placesFile, ": " + sameFileText(settingsFile.name), 0, restoreAdvice);
+        failed(placesFile, ": " + sameFileText(settingsFile.name), 0, restoreAdviceFor(placesFile.name).c_str());
     if (lock.state() == PairLock::Held) {
         sweepLeftovers(settingsFile.target);
         sweepLeftovers(placesFile.target);

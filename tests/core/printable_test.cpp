@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/datafile.h"
 #include "core/printable.h"
 
 namespace tellura {
@@ -38,6 +39,15 @@ TEST(PrintableText, ControlBytesBecomeEscapesAndLongTextIsCutOnACharacter) {
         {"", 40, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(printableText(c.text, c.longest), c.shown) << c.text;
+}
+
+// A stop about a file names it under the working directory, whose name is
+// the user's: its control bytes reach the terminal only as escapes.
+TEST(PrintableText, FileStopsShowTheDirectoryAsEscapes) {
+    setFileHome({"/home/ann/a\x1b[2J\rb", nullptr});
+    EXPECT_EQ(fileStopText("TLV35.DAT", "the file is missing", "Copy it."),
+              "/home/ann/a\\x1B[2J\\x0Db/TLV35.DAT: the file is missing. Copy it.");
+    setFileHome({});
 }
 
 }  // namespace
