@@ -18,7 +18,7 @@ using namespace tellura;
 
 struct Bench {
     HeadlessPc headless;
-    Session session{headless.pc(), Edition::VGA, {}, {}, {}, {}, {}, {}, {}};
+    Session session{headless.pc(), Edition::VGA, {}, {}, {}, {}, {}, {}, {}, true, {}};
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);

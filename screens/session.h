@@ -65,7 +65,21 @@ struct Session {
         sky = astro::evaluateSunAndMoon(moment, place(), sky.riseAndSet());
         return moment;
     }
-    void save() const { savePresentSettings(edition, settings, places); }
+
+    // Reads both files (loadPresentSettings), sets the clock to them
+    // (setClockToSettings) and checks that the clock offset keeps this
+    // run's clock within the years 0 to 3000; stops with FatalStop
+    // otherwise.
+    void load();
+    // Writes both files (savePresentSettings).
+    void save();
+    // Writes both files only when they would differ from what this run last
+    // read or wrote: a quit with nothing changed writes nothing.
+    void saveIfChanged();
+    // The files' text as this run last read or wrote them.
+    std::string filesOnDisk;
+
+    std::string filesText() const;
 };
 
 }  // namespace tellura

@@ -1,9 +1,5 @@
 #include "vgamap/startup.h"
 
-#include <filesystem>
-#include <system_error>
-#include <vector>
-
 #include "vgamap/tlv35.h"
 #include "core/datafile.h"
 #include "core/stop.h"
@@ -46,8 +42,7 @@ void requireInstallation() {
 void startUp(Tlv35& app) {
     app.pc.console.clear();
     installHooks(app);
-    loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
-    setClockToSettings(app.session);
+    app.session.load();
     requireInstallation();
     app.session.evaluateSky();
     detectMouse(app);
@@ -55,28 +50,8 @@ void startUp(Tlv35& app) {
     installMap(app, app.settings().mapNumber);
 }
 
-bool isTemporaryFile(std::string_view name) {
-    if (name == "TEMP.DUM") return true;
-    // Any extension, or none, as the wildcard of "DEL TEMPMAP.*" takes it.
-    for (std::string_view stem : {"TEMPMAP", "VVTERM"}) {
-        if (!name.starts_with(stem)) continue;
-        std::string_view rest = name.substr(stem.size());
-        if (rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string_view::npos)) return true;
-    }
-    return false;
-}
-
-void removeTemporaryFiles() {
-    std::error_code ignored;   // nothing to delete is not an error
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(".", ignored))
-        if (entry.is_regular_file(ignored) && isTemporaryFile(entry.path().filename().string()))
-            found.push_back(entry.path());
-    for (const auto& path : found) std::filesystem::remove(path, ignored);
-}
-
 void quit(Tlv35& app, bool waitForKey) {
-    app.session.save();
+    app.session.saveIfChanged();
     app.pc.mouse.reset();
     if (waitForKey) {
         try {
@@ -91,7 +66,6 @@ void quit(Tlv35& app, bool waitForKey) {
     console.setMode(DisplayMode::Text25);
     console.setColour(7, 0);
     console.clear();
-    removeTemporaryFiles();
 }
 
 }  // namespace tellura::vgamap
@@ -100,7 +74,6 @@ namespace tellura {
 
 void closedDuringTlv35Companion(Program running) {
     if (running != Program::TINTCARD && running != Program::LEAFVIEW) return;
-    vgamap::removeTemporaryFiles();
     PresentSettings settings;
     HighlightedLocations places;
     try {

@@ -1,6 +1,7 @@
 #include "apps/cli/workdir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -81,6 +82,34 @@ int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& place
     else if (errno != EEXIST) return errno;
     ::unlink(temporary.c_str());
     return 0;
+}
+
+// ".NAME.new-PID": the name a copy is written under before it is renamed.
+std::string copyPrefix(const fs::path& name) {
+    std::string prefix(1, '.');
+    prefix.append(name.string()).append(".new-");
+    return prefix;
+}
+std::string copyName(const fs::path& name, pid_t pid) { return copyPrefix(name).append(std::to_string(pid)); }
+
+// A first start killed while it copied leaves its copy under that name.
+// Removed once the process that made it is gone; one still running (a
+// second start at the same time) keeps its own.
+void sweepKilledCopies(const fs::path& dir, const std::vector<fs::path>& names) {
+    std::error_code e;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(dir, e), end; !e && it != end; it.increment(e)) {
+        const std::string entry = it->path().filename().string();
+        for (const fs::path& name : names) {
+            const std::string prefix = copyPrefix(name);
+            if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string digits = entry.substr(prefix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t pid = pid_t(std::stol(digits));
+            if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) found.push_back(it->path());
+        }
+    }
+    for (const fs::path& path : found) ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -195,13 +224,12 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
             return false;
         }
     }
+    sweepKilledCopies(dir, files);
     for (const fs::path& name : files) {
         const fs::path target = dir / name;
         // Anything of that name is the user's, even a dangling link.
         if (fs::exists(fs::symlink_status(target, e))) continue;
-        std::string hidden = ".";
-        hidden.append(name.string()).append(".new-").append(std::to_string(::getpid()));
-        const fs::path temporary = dir / hidden;
+        const fs::path temporary = dir / copyName(name, ::getpid());
         ::unlink(temporary.c_str());
         int failure = copyFile(data / name, temporary);
         bool placed = false;

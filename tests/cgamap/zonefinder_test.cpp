@@ -85,7 +85,7 @@ TEST(CgaZoneFinder, SetsTheZoneAndReturnsInTextOrLeavesTwelveWhenNoneCovers) {
     };
     for (const auto& c : cases) {
         CgaPc machine;
-        Session session{machine.pc, Edition::CGA, {}, {}, {}, {}, {}, {}, {}};
+        Session session{machine.pc, Edition::CGA, {}, {}, {}, {}, {}, {}, {}, true, {}};
         session.settings.timeZone = 3;
         session.settings.latitude = c.latitude;
         session.settings.longitude = c.longitude;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto entered = fuzz::Installation::get().enter("GAZ35.DAT", file);
     fuzz::Machine machine;
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
-        Session session{machine.pc(), edition, {}, {}, {}, {}, {}, {}, {}};
+        Session session{machine.pc(), edition, {}, {}, {}, {}, {}, {}, {}, true, {}};
         std::string keys;
         for (int page = 0; page < 26; ++page) keys += fuzz::extended(scan::PgDn);
         keys += fuzz::extended(scan::PgUp) + fuzz::extended(scan::Home) + fuzz::extended(scan::End) + "\x1b";

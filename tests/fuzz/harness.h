@@ -3,9 +3,11 @@
 // fuzzed file into it and the shipped files back after each input.
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/launcher/launcher.h"
 #include "core/pc.h"
@@ -83,7 +86,12 @@ private:
     }
 
     Installation() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tellura-fuzz-XXXXXX").string();
+        // In fork mode libFuzzer's children are killed or crash, and their
+        // exit handlers never run: each start removes the folders of those
+        // that are gone (the process id is in the name).
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+        sweepFoldersOfEndedProcesses(temporary);
+        std::string pattern = (temporary / ("tellura-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
         for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
@@ -93,6 +101,23 @@ private:
             std::error_code ignored;
             std::filesystem::remove_all(get().path_, ignored);
         });
+    }
+
+    static void sweepFoldersOfEndedProcesses(const std::filesystem::path& temporary) {
+        std::error_code e;
+        std::vector<std::filesystem::path> ended;
+        for (std::filesystem::directory_iterator it(temporary, e), end; !e && it != end; it.increment(e)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind("tellura-fuzz-", 0) != 0) continue;
+            const std::string rest = name.substr(13);
+            const std::size_t dash = rest.find('-');
+            if (dash == 0 || dash == std::string::npos || dash > 9 ||
+                rest.find_first_not_of("0123456789") != dash)
+                continue;
+            const pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+            if (::kill(pid, 0) != 0 && errno == ESRCH) ended.push_back(it->path());
+        }
+        for (const auto& path : ended) std::filesystem::remove_all(path, e);
     }
 
     bool written(const std::string& file) const {

@@ -25,7 +25,7 @@ protected:
         : console_(headless_.pc().console),
           pc_{console_, headless_.pc().vga, headless_.pc().cga, headless_.pc().mouse,
               headless_.pc().clock},
-          session{pc_, edition, cleveland(), {}, {}, {}, {}, {}, {}} {
+          session{pc_, edition, cleveland(), {}, {}, {}, {}, {}, {}, true, {}} {
         headless_.setClock(1994, 6, 21, 12, 0, 0);
     }
 
