@@ -23,7 +23,7 @@
 #include "core/picture.h"
 #include "core/printable.h"
 #include "core/stop.h"
-#include "core/uniquefile.h"
+#include "core/filebeside.h"
 
 // How damaged files are met. Both files ship with the installation and are
 // only ever written by the program, so anything unexpected in them is
@@ -288,20 +288,6 @@ HighlightedLocation emptySlot(Edition edition) {
 // Writing: new files beside the old ones, renamed over them when complete,
 // all under a lock that other instances on the same files take too.
 
-// Where a save lands: the file itself or, when it is a symbolic link, the
-// file the link leads to, so that the link stays a link.
-std::filesystem::path saveTarget(const char* fileName) {
-    namespace fs = std::filesystem;
-    fs::path path = fileName;
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
-        fs::path next = fs::read_symlink(path, error);
-        if (error) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
-}
-
 // The temporary files of a save are named after their target's stem:
 // "TLV35.NEW-" and six random characters, so that two instances never
 // share one.
@@ -309,54 +295,23 @@ std::string temporaryPrefix(const std::filesystem::path& target) {
     return target.stem().string() + ".NEW-";
 }
 
-// A file written completely beside its target before any target is replaced.
+// A file written completely beside its target before any target is
+// replaced; a save over a symbolic link replaces what the link leads to.
 struct NewFile {
-    const char* name;                   // as the program knows it, for messages
-    std::filesystem::path target;
-    std::filesystem::path temporary;    // empty until made
+    const char* name;   // as the program knows it, for messages
+    FileBeside file;
+    explicit NewFile(const char* fileName) : name(fileName), file(writeTarget(fileName)) {}
 };
-
-NewFile newFileFor(const char* fileName) { return NewFile{fileName, saveTarget(fileName), {}}; }
-
-void removeTemporary(NewFile& file) {
-    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
-    file.temporary.clear();
-}
 
 // Writes the whole content to a new file beside the target, with the old
 // file's permissions (and owner, where that is permitted); 0 or the error.
 int writeNewFile(NewFile& file, const std::string& content) {
-    const int fd = createUniqueFile(file.target.parent_path(), temporaryPrefix(file.target), file.temporary);
-    if (fd < 0) {
-        file.temporary.clear();
-        return errno ? errno : EIO;
-    }
-    int error = 0;
-    struct stat old {};
-    if (::stat(file.target.c_str(), &old) == 0) {
-        // The owner first: changing it clears the set-id bits.
-        // Another owner is not permitted to an ordinary user; the group
-        // alone may be. Failing both, the new file is the user's own.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
-                               ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-            static_cast<void>(owned);
-        }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    }
-    for (std::size_t done = 0; !error && done < content.size();) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0) {
-            if (errno != EINTR) error = errno;
-        } else {
-            done += static_cast<std::size_t>(put);
-        }
-    }
-    // Flushed to the medium before the rename, so a crash leaves either
-    // the old file or the whole new one. Devices that cannot sync say EINVAL.
-    if (!error && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    if (::close(fd) != 0 && !error) error = errno ? errno : EIO;
-    if (error) removeTemporary(file);
+    FileBeside& f = file.file;
+    int error = f.create(temporaryPrefix(f.target()));
+    if (!error) error = f.keepPermissions();
+    if (!error) error = f.write(content.data(), content.size());
+    if (!error) error = f.close();
+    if (error) f.discard();
     return error;
 }
 
@@ -563,8 +518,8 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places) {
     // One save: both new files are written completely before either
     // replaces its old file, all under the lock of the pair.
-    NewFile settingsFile = newFileFor(settingsFileName(edition));
-    NewFile placesFile = newFileFor(highlightsFileName(edition));
+    NewFile settingsFile(settingsFileName(edition));
+    NewFile placesFile(highlightsFileName(edition));
     const std::string settingsText = settingsRecord(edition, settings);
     const std::string placesText = highlightsText(edition, places);
     const std::string unchanged =
@@ -599,25 +554,23 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
     if (sameFile(settingsFile.name, placesFile.name))
         failed(placesFile, ": " + sameFileText(settingsFile.name), 0, restoreAdviceFor(placesFile.name).c_str());
     if (lock.state() == PairLock::Held) {
-        sweepLeftovers(settingsFile.target);
-        sweepLeftovers(placesFile.target);
+        sweepLeftovers(settingsFile.file.target());
+        sweepLeftovers(placesFile.file.target());
     }
 
     if (int error = writeNewFile(settingsFile, settingsText))
         failed(settingsFile, ": a new file cannot be written", error, saveAdvice);
     if (int error = writeNewFile(placesFile, placesText)) {
-        removeTemporary(settingsFile);
+        settingsFile.file.discard();
         failed(placesFile, ": a new file cannot be written", error, saveAdvice);
     }
-    if (std::rename(settingsFile.temporary.c_str(), settingsFile.target.c_str()) != 0) {
-        const int error = errno;
-        removeTemporary(settingsFile);
-        removeTemporary(placesFile);
+    if (int error = settingsFile.file.replace()) {
+        settingsFile.file.discard();
+        placesFile.file.discard();
         failed(settingsFile, ": the new file cannot replace the old one", error, saveAdvice);
     }
-    if (std::rename(placesFile.temporary.c_str(), placesFile.target.c_str()) != 0) {
-        const int error = errno;
-        removeTemporary(placesFile);
+    if (int error = placesFile.file.replace()) {
+        placesFile.file.discard();
         fatalStop(fileStopText(
             placesFile.name,
             std::string("the settings were saved only in part: the new places cannot replace the old "

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "core/filebeside.h"
 #include "platform/emu/cp437.h"
 #include "platform/emu/hostkeys.h"
 #include "platform/emu/machine.h"
@@ -203,20 +204,30 @@ private:
         std::string name = dir + stamp + ".png";
         for (int n = 2; ::access(name.c_str(), F_OK) == 0 && n < 100; ++n)
             name = dir + stamp + "-" + std::to_string(n) + ".png";
-        const std::string part = name.substr(0, dir.size()) + "." + name.substr(dir.size()) + ".part";
+        // Written beside its name and renamed when whole.
+        FileBeside picture(name);
         errno = 0;
-        bool saved = emu::writeScreenPng(part, m_);
-        int error = errno;
-        if (saved && std::rename(part.c_str(), name.c_str()) != 0) {
-            saved = false;
-            error = errno;
+        std::string prefix(1, '.');
+        prefix.append(name, dir.size()).append(".part-");
+        int error = picture.create(prefix);
+        bool saved = false;
+        if (!error) {
+            if (std::FILE* out = ::fdopen(picture.descriptor(), "wb")) {
+                picture.released();   // writePng closes it
+                errno = 0;
+                saved = emu::writePng(out, m_.displayWidth(), m_.displayHeight(), m_.renderAll(false));
+                error = errno;
+                if (saved) error = picture.replace();
+                saved = saved && error == 0;
+            } else {
+                error = errno;
+            }
         }
         if (saved) {
             notice_ = "saved " + name;
             std::fprintf(stdout, "%s: saved %s\n", options_.name.c_str(), name.c_str());
             std::fflush(stdout);
         } else {
-            std::remove(part.c_str());
             const char* why = error ? std::strerror(error) : "the PNG could not be written";
             notice_ = "cannot save " + name + ": " + why;
             std::fprintf(stderr, "%s: cannot save %s: %s\n", options_.name.c_str(), name.c_str(), why);
