@@ -118,6 +118,7 @@ int FileBeside::replace() {
 
 int FileBeside::placeUnlessTaken(bool& placed) {
     placed = false;
+#ifdef RENAME_NOREPLACE   // not in the browser's C library
     if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
         placed = true;
         path_.clear();
@@ -128,6 +129,7 @@ int FileBeside::placeUnlessTaken(bool& placed) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // A file system without the no-replace rename: a hard link never
     // replaces either.
     if (::link(path_.c_str(), target_.c_str()) == 0) placed = true;

@@ -15,6 +15,7 @@
 #include "core/filebeside.h"
 #include "core/printable.h"
 #include "core/stop.h"
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 #include "vgamap/tlv35.h"
@@ -23,20 +24,8 @@ namespace tellura::cli {
 
 namespace {
 
-// The first wait for a key: the map is up. Its picture is kept and the
-// machine closed, which ends the program without its quit steps (TLV35
-// would save the settings there).
-class FirstWait final : public emu::Host {
-public:
-    void idle(emu::Machine& m) override {
-        if (taken) return;
-        width = m.displayWidth();
-        height = m.displayHeight();
-        pixels = m.renderAll(false);
-        taken = true;
-        m.close();
-    }
-
+// The picture the first wait for a key takes: the map is up.
+struct FirstPicture {
     bool taken = false;
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
@@ -55,7 +44,19 @@ std::vector<std::uint32_t> scaled(const std::vector<std::uint32_t>& pixels, int 
 
 int takeSnapshot(Program program, const CommandLine& line, const std::string& file) {
     const std::string name = commandName(program);
-    FirstWait host;
+    FirstPicture first;
+    // At the first wait the picture is kept and the machine closed, which
+    // ends the program without its quit steps (TLV35 would save the
+    // settings there).
+    emu::IdleHost host;
+    host.options.onIdle = [&first](emu::Machine& m) {
+        if (first.taken) return;
+        first.width = m.displayWidth();
+        first.height = m.displayHeight();
+        first.pixels = m.renderAll(false);
+        first.taken = true;
+        m.close();
+    };
     {
         emu::Machine machine;
         machine.setHost(&host);
@@ -80,11 +81,11 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         }
         machine.setHost(nullptr);
     }
-    if (!host.taken) {
+    if (!first.taken) {
         std::fprintf(stderr, "%s: the program ended before its map was up; no picture written\n", name.c_str());
         return Stopped;
     }
-    const int w = host.width * line.scale, h = host.height * line.scale;
+    const int w = first.width * line.scale, h = first.height * line.scale;
     // Written beside its name and renamed when whole: a failed write leaves
     // no broken picture, and an older one of that name stays until then.
     // The new file's name is short, so any name the directory takes works.
@@ -102,8 +103,8 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
             picture.released();   // writePng closes it
             errno = 0;
             written = emu::writePng(out, w, h,
-                                    line.scale == 1 ? host.pixels
-                                                    : scaled(host.pixels, host.width, host.height, line.scale));
+                                    line.scale == 1 ? first.pixels
+                                                    : scaled(first.pixels, first.width, first.height, line.scale));
             e = errno;
         }
         if (written) {

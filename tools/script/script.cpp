@@ -23,6 +23,7 @@
 #include "core/stop.h"
 #include "platform/emu/cp437.h"
 #include "platform/emu/hostkeys.h"
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 
@@ -203,18 +204,18 @@ std::string screenAttributes(const Pc& pc) {
 
 namespace {
 
-// The program's side of the turn-taking: an idle poll hands the turn back
-// to the script, except while a wait lets the clock run.
-class TurnHost final : public emu::Host {
+// The turn-taking of the script and the program: the program's idle poll
+// hands the turn back to the script, except while a wait lets the clock run.
+class Turns {
 public:
-    void idle(emu::Machine& m) override {
+    // Program side, at each idle poll.
+    void idle(emu::Machine& m) {
         std::unique_lock lock(mutex_);
         if (waitLeft_ > 1e-9) {
             const double step = std::min(Tick, waitLeft_);
             waitLeft_ -= step;
             lock.unlock();
-            if (m.clock.isVirtual()) m.clock.advance(step);
-            else std::this_thread::sleep_for(std::chrono::duration<double>(step));
+            emu::letClockRun(m, step);
             return;
         }
         if (freePolls_ > 0) {
@@ -374,7 +375,9 @@ bool readScriptText(const std::string& name, std::string& text, std::string& err
 int runScript(const std::vector<Command>& commands, const Options& options,
               const std::function<int(Pc&)>& program, std::ostream& messages) {
     emu::Machine machine;
-    TurnHost host;
+    Turns turns;
+    emu::IdleHost host;
+    host.options.onIdle = [&turns](emu::Machine& m) { turns.idle(m); };
     machine.setHost(&host);
     machine.mouse.setPresent(options.mouse);
     if (const auto& t = options.clock) {
@@ -383,7 +386,7 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     }
 
     std::thread runner([&] {
-        host.awaitFirstTurn();
+        turns.awaitFirstTurn();
         // Its exit status is not the script's: the program's own messages
         // are on standard error.
         try {
@@ -394,18 +397,18 @@ int runScript(const std::vector<Command>& commands, const Options& options,
         } catch (...) {
             std::fprintf(stderr, "the program stopped on an unknown exception\n");
         }
-        host.finish();
+        turns.finish();
     });
 
     auto stop = [&](int status) {
-        host.resume(0, 0, true);
+        turns.resume(0, 0, true);
         runner.join();
         return status;
     };
 
-    host.resume();
+    turns.resume();
     for (const Command& c : commands) {
-        if (needsProgram(c.kind) && host.done()) {
+        if (needsProgram(c.kind) && turns.done()) {
             messages << "tellura-script: the program ended before line " << c.lineNumber << ": "
                      << printableText(c.source, 200)
                      << "\n";
@@ -416,15 +419,15 @@ int runScript(const std::vector<Command>& commands, const Options& options,
         case Kind::Line:
         case Kind::Key:
             for (const Key& k : c.keys) machine.pushKey(k);
-            host.resume();
+            turns.resume();
             break;
         case Kind::Wait:
-            host.resume(c.seconds);
+            turns.resume(c.seconds);
             break;
         case Kind::Mouse:
             machine.pushMouse(c.x, c.y, c.buttons);
             // Two rounds of its loop for the program to see the pointer.
-            host.resume(0, 2);
+            turns.resume(0, 2);
             break;
         case Kind::ScreenText:
         case Kind::ScreenAttrs:
