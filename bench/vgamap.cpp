@@ -1,7 +1,9 @@
-// The VGA map's costs: the whole map screen build, a map switch (keys 1, 2,
-// 3: the four planes read and installed, then the build), the redraw every
-// two and a half minutes, the once-a-second panel refresh, a zone finder
-// call that tries all 24 zones, and a key the live map does nothing with.
+// The VGA map's costs: the whole map screen build (a new sky's, the shading
+// drawn again), a map switch (keys 1, 2, 3 within the minute: the four
+// planes read and installed, then the build, which keeps that sky's
+// shading), the redraw every two and a half minutes, the once-a-second
+// panel refresh, a zone finder call that tries all 24 zones, and a key the
+// live map does nothing with.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -56,6 +58,7 @@ Installed& installed() {
 void MapScreenBuild(benchmark::State& state) {
     auto& app = *installed().app;
     for (auto _ : state) {
+        app.shadingOf.reset();   // as for the hourly build's new sky
         vgamap::buildMapScreen(app);
         benchmark::ClobberMemory();
     }

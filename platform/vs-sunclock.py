@@ -176,7 +176,8 @@ def main(argv):
                                  full_screen, ["--pid", "PID"], [], ["x"]))
         (ts, tr, tk), (ps, pr, pk), (fs, fr, fk) = medians(tlv), medians(peer), medians(floor)
         print(f"{size} ({'full screen' if full_screen else 'window'}), medians of {RUNS}:")
-        print(f"  start-up to the first whole frame: TLV35 {ts:.0f} ms, sunclock {ps:.0f} ms: {ts / ps:.2f} x")
+        print(f"  start-up to the first whole frame: TLV35 {ts:.0f} ms, sunclock {ps:.0f} ms: {ts / ps:.2f} x;"
+              f" the bare SDL window {fs:.0f} ms")
         print(f"  peak resident memory: TLV35 {tr:.1f} MB, sunclock {pr:.1f} MB: {tr / pr:.2f} x;"
               f" the bare SDL window {fr:.1f} MB ({tr - fr:+.1f} MB)")
         print(f"  redraw key: TLV35 T {tk['t']:.2f} ms, sunclock m {pk['m']:.2f} ms: {tk['t'] / pk['m']:.2f} x")

@@ -40,15 +40,17 @@ void placeObserver(Tlv35& app) {
     app.map.observerColumn = shiftedColumnOfLongitude(s.longitude, app.map.shift.split);
 }
 
-// A new sky and its shading image, under a black palette.
+// A new sky and its shading image, under a black palette. The image is
+// drawn again only for another sky: a map switch within the minute keeps it.
 void drawNewShading(Tlv35& app) {
     app.session.evaluateSky();
     app.pc.console.setMode(DisplayMode::Vga640);
     setBlackPalette(app.pc.vga);
     const astro::SunMoonState& state = app.session.sky;
-    drawShadingImage(app.pc.vga,
-                     {state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays},
-                     app.shading);
+    const ShadingInputs inputs{state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays};
+    if (app.shadingOf && app.shadingOf->sameAs(inputs)) return;
+    drawShadingImage(app.pc.vga, inputs, app.shading);
+    app.shadingOf = inputs;
 }
 
 // The map planes shifted and combined with the shading, still black.

@@ -49,6 +49,7 @@ struct Tlv35 {
 
     ScreenImage mapPlanes;            // the installed map, unshifted
     ScreenImage shading;              // the shading image of the last build
+    std::optional<ShadingInputs> shadingOf;   // the sky `shading` was drawn for
 
     MapState map;                     // the map screen of the last build or redraw
 
