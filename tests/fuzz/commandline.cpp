@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.action == cli::CommandLine::Run && (!line.snapshot.empty() || line.at))
             fuzz::fault("snapshot options taken without --snapshot");
         if (line.dir.find('\0') != std::string::npos) fuzz::fault("a directory with a NUL taken");
-    } else if (error.empty()) {
-        fuzz::fault("a command line refused without a message");
+    } else if (error.empty() || !printable(error)) {
+        fuzz::fault("a command line refused without a message, or with control bytes in it: " + error);
     }
 
     script::RunnerLine runner;
