@@ -973,6 +973,17 @@ TEST_F(Installed, SnapshotFailures) {
     r = start({program("tlv35"), "--dir", (scratch / "gone").string(), "--snapshot", (scratch / "v.png").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string()), std::string::npos) << r.err;
+    // The bytes of names the user gave reach the terminal as escapes.
+    r = start({program("tlv35"), "--dir", (scratch / "gone\x1b[2J\r").string(), "--snapshot",
+               (scratch / "v.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string() + "\\x1B[2J\\x0D: "), std::string::npos)
+        << r.err;
+    r = start({program("tlv35"), "--dir", work.string(), "--snapshot", (scratch / "no\x1b]0;x\x07/a.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot write the picture " + (scratch / "no").string() + "\\x1B]0;x\\x07/a.png: "),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Installed, SnapshotOverASymbolicLinkReplacesWhatItLeadsTo) {
