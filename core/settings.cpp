@@ -7,23 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "core/datafile.h"
+#include "core/newfile.h"
 #include "core/numbertext.h"
 #include "core/picture.h"
 #include "core/printable.h"
 #include "core/stop.h"
-#include "core/filebeside.h"
 
 // How damaged files are met. Both files ship with the installation and are
 // only ever written by the program, so anything unexpected in them is
@@ -286,116 +278,8 @@ HighlightedLocation emptySlot(Edition edition) {
 
 // ---------------------------------------------------------------------------
 // Writing: new files beside the old ones, renamed over them when complete,
-// all under a lock that other instances on the same files take too.
-
-// The temporary files of a save are named after their target's stem:
-// "TLV35.NEW-" and six random characters, so that two instances never
-// share one.
-std::string temporaryPrefix(const std::filesystem::path& target) {
-    return target.stem().string() + ".NEW-";
-}
-
-// A file written completely beside its target before any target is
-// replaced; a save over a symbolic link replaces what the link leads to.
-struct NewFile {
-    const char* name;   // as the program knows it, for messages
-    FileBeside file;
-    explicit NewFile(const char* fileName) : name(fileName), file(writeTarget(fileName)) {}
-};
-
-// Writes the whole content to a new file beside the target, with the old
-// file's permissions (and owner, where that is permitted); 0 or the error.
-int writeNewFile(NewFile& file, const std::string& content) {
-    FileBeside& f = file.file;
-    int error = f.create(temporaryPrefix(f.target()));
-    if (!error) error = f.keepPermissions();
-    if (!error) error = f.write(content.data(), content.size());
-    if (!error) error = f.close();
-    if (error) f.discard();
-    return error;
-}
-
-// A save killed half-way leaves its temporary file. Under the lock no
-// other save is under way, so any file of exactly that form is left over;
-// so is one of the single name earlier versions used ("TLV35.NEW").
-void sweepLeftovers(const std::filesystem::path& target) {
-    namespace fs = std::filesystem;
-    const std::string prefix = temporaryPrefix(target);
-    const std::string earlier = target.stem().string() + ".NEW";
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code error;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if ((name == earlier || isUniqueFileName(name, prefix)) && !it->is_directory(error) &&
-            name != target.filename().string())
-            found.push_back(it->path());
-    }
-    for (const fs::path& path : found) ::unlink(path.c_str());
-}
-
-// The lock two instances saving into one directory take: on a lock file
-// in the working directory, "TLV35.LCK" for "TLV35.DAT", never removed
-// (removing it would let a third instance lock a new file while the second
-// still holds the old one). Exclusive for a save, shared for a load.
-constexpr int lockWaitMilliseconds = 5000;
-
-std::filesystem::path lockFileFor(const char* settingsName) {
-    std::filesystem::path lock = settingsName;
-    lock.replace_extension(".LCK");
-    return lock;
-}
-
-class PairLock {
-public:
-    enum State { Held, Unavailable, Busy };
-
-    // A save makes the lock file when there is none; a load only uses one
-    // that is there, and a directory that cannot hold one goes unlocked
-    // (a save there fails on its own new files, with its own message).
-    PairLock(const std::filesystem::path& file, bool exclusive) {
-        fd_ = exclusive ? ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666) : -1;
-        if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) {
-            state_ = Unavailable;
-            return;
-        }
-        // Polled, since flock itself cannot give up after a while; a save
-        // takes milliseconds, so the first retries nearly always get it.
-        const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-        for (int waited = 0, step = 1;; waited += step, step = std::min(step * 2, 50)) {
-            if (::flock(fd_, operation) == 0) {
-                state_ = Held;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                state_ = Unavailable;   // a file system without locks
-                return;
-            }
-            if (waited >= lockWaitMilliseconds) break;
-            struct timespec pause {0, step * 1000000L};
-            ::nanosleep(&pause, nullptr);
-        }
-        state_ = Busy;
-    }
-    ~PairLock() {
-        if (fd_ >= 0) ::close(fd_);   // which releases the lock
-    }
-    PairLock(const PairLock&) = delete;
-    PairLock& operator=(const PairLock&) = delete;
-
-    State state() const { return state_; }
-
-private:
-    int fd_ = -1;
-    State state_ = Unavailable;
-};
-
-// True when both names lead to one file (a link, hard or symbolic).
-bool sameFile(const char* first, const char* second) {
-    struct stat a {}, b {};
-    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+// all under a lock that other instances on the same files take too (see
+// core/newfile.h).
 
 std::string sameFileText(const char* other) {
     return std::string("it is the same file as ") + other +

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cgamap/tlc35.h"
-#include "core/filebeside.h"
+#include "core/newfile.h"
 #include "core/printable.h"
 #include "core/stop.h"
 #include "platform/emu/idlehost.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/firststart.h"
+#include "core/printable.h"
 #include "platform/emu/computerzone.h"
 
 namespace tellura::cli {
@@ -21,6 +22,10 @@ namespace tellura::cli {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path as a message quotes it: the user's names, their bytes shown, never
+// acted on.
+std::string shownPath(const fs::path& path) { return printableText(path.string(), 4096); }
 
 std::string reason(int error) { return std::strerror(error); }
 
@@ -158,7 +163,7 @@ fs::path installedData(const fs::path& executable) {
 bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error, std::vector<std::string>* copied) {
     std::error_code e;
     if (!fs::is_directory(data, e)) {
-        error = "the installed data is missing: " + data.string() +
+        error = "the installed data is missing: " + shownPath(data) +
                 " is not a folder (reinstall TELLURA, or name a working directory with --dir DIR)";
         return false;
     }
@@ -167,24 +172,24 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         // data/'s README is for the readers of the source, not the programs.
         if (entry.is_regular_file(e) && entry.path().filename() != "README") files.push_back(entry.path().filename());
     if (e) {
-        error = "cannot read the installed data in " + data.string() + ": " + e.message();
+        error = "cannot read the installed data in " + shownPath(data) + ": " + e.message();
         return false;
     }
     if (files.empty()) {
-        error = "the installed data is missing: " + data.string() + " holds no files (reinstall TELLURA)";
+        error = "the installed data is missing: " + shownPath(data) + " holds no files (reinstall TELLURA)";
         return false;
     }
     std::sort(files.begin(), files.end());
 
     const fs::file_status status = fs::status(dir, e);
     if (fs::exists(status) && !fs::is_directory(status)) {
-        error = "cannot use " + dir.string() + " as the per-user directory: something that is not a folder is in its place";
+        error = "cannot use " + shownPath(dir) + " as the per-user directory: something that is not a folder is in its place";
         return false;
     }
     if (!fs::exists(status)) {
         fs::create_directories(dir, e);
         if (e) {
-            error = "cannot make the per-user directory " + dir.string() + ": " + e.message();
+            error = "cannot make the per-user directory " + shownPath(dir) + ": " + e.message();
             return false;
         }
     }
@@ -201,7 +206,7 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         if (failure == 0) failure = copy.placeUnlessTaken(placed);
         if (failure == 0 && placed && copied) copied->push_back(name.string());
         if (failure != 0) {
-            error = "cannot copy " + name.string() + " from the installed data into " + dir.string() + ": " +
+            error = "cannot copy " + name.string() + " from the installed data into " + shownPath(dir) + ": " +
                     reason(failure);
             return false;
         }

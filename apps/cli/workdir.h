@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/filebeside.h"
+#include "core/newfile.h"
 
 namespace tellura::cli {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/filebeside.h"
+#include "core/newfile.h"
 
 namespace tellura::map {
 

@@ -18,7 +18,7 @@
 
 #include <unistd.h>
 
-#include "core/filebeside.h"
+#include "core/newfile.h"
 #include "platform/emu/cp437.h"
 #include "platform/emu/hostkeys.h"
 #include "platform/emu/machine.h"

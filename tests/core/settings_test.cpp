@@ -806,6 +806,72 @@ TEST_F(SettingsFiles, SaveKeepsEachFilesPermissions) {
     EXPECT_EQ(fs::status("TLV35.DAT").permissions(), fs::perms(0640));
 }
 
+// Two processes saving their own pairs over and over while a third starts
+// up again and again: every start sees a pair that one save wrote, never
+// one process's settings with the other's places, and no save fails. The
+// renames of one save follow each other within microseconds, so only a
+// reader that keeps looking meets the moment between them.
+TEST_F(SettingsFiles, ReaderNeverSeesTheSettingsOfOneSaverWithThePlacesOfTheOther) {
+    struct Saver {
+        float zone;
+        std::int16_t places;
+    };
+    const Saver savers[] = {{1, 1}, {13, 2}};
+    auto pairOf = [](const Saver& saver, PresentSettings& settings, HighlightedLocations& places) {
+        settings = shippedSettings();
+        settings.timeZone = saver.zone;
+        places = HighlightedLocations{};
+        places.count = saver.places;
+        for (int i = 0; i < saver.places; ++i) places.entries[std::size_t(i)] = {10.0f * float(i), 20, "PLACE"};
+    };
+    {
+        PresentSettings s;
+        HighlightedLocations p;
+        pairOf(savers[0], s, p);
+        savePresentSettings(Edition::VGA, s, p);
+    }
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            PresentSettings s;
+            HighlightedLocations p;
+            pairOf(savers[i], s, p);
+            int status = 0;
+            try {
+                for (int save = 0; save < 200; ++save) savePresentSettings(Edition::VGA, s, p);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    std::string mixed, stopped;
+    int running = 2, exitedBadly = 0;
+    while (running > 0) {
+        PresentSettings s;
+        HighlightedLocations p;
+        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
+        if (!stop.empty() && stopped.empty()) stopped = stop;
+        const bool fromOne = (s.timeZone == savers[0].zone && p.count == savers[0].places) ||
+                             (s.timeZone == savers[1].zone && p.count == savers[1].places);
+        if (stop.empty() && !fromOne && mixed.empty())
+            mixed = "zone " + std::to_string(s.timeZone) + " with " + std::to_string(p.count) + " places";
+        for (pid_t& child : children) {
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++exitedBadly;
+                child = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(mixed, "");
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(exitedBadly, 0) << "a save failed";
+}
+
 // A save killed between making its new files and renaming them leaves
 // them behind; the next save removes exactly those, nothing that only
 // looks like them.

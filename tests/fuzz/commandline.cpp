@@ -1,5 +1,5 @@
 // The command-line parsers: the programs' options, the runner's, and the
-// web page's address parameters. The first byte picks the program; the
+// web pages' address parameters. The first byte picks the program; the
 // arguments follow, separated by NUL bytes.
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "apps/cli/commandline.h"
 #include "harness.h"
+#include "platform/web/map_params.h"
 #include "platform/web/params.h"
 #include "tools/script/script.h"
 
@@ -54,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.action == cli::CommandLine::Run && (!line.snapshot.empty() || line.at))
             fuzz::fault("snapshot options taken without --snapshot");
         if (line.dir.find('\0') != std::string::npos) fuzz::fault("a directory with a NUL taken");
-    } else if (error.empty()) {
-        fuzz::fault("a command line refused without a message");
+    } else if (error.empty() || !printable(error)) {
+        fuzz::fault("a command line refused without a message, or with control bytes in it: " + error);
     }
 
     script::RunnerLine runner;
@@ -74,5 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const web::PageParams page = web::parsePageParams(query, {"TLV35", "TLC35", "TINTCARD", "LEAFVIEW"});
     for (const std::string& e : page.errors)
         if (e.empty() || !printable(e)) fuzz::fault("a page message is empty or holds control bytes: " + e);
+    for (const std::string& e : web::parseMapParams(query).errors)
+        if (e.empty() || !printable(e)) fuzz::fault("a map page message is empty or holds control bytes: " + e);
     return 0;
 }

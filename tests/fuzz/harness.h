@@ -3,11 +3,9 @@
 // fuzzed file into it and the shipped files back after each input.
 #pragma once
 
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "core/pc.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/ended_processes.h"
 
 namespace tellura::fuzz {
 
@@ -90,7 +89,7 @@ private:
         // exit handlers never run: each start removes the folders of those
         // that are gone (the process id is in the name).
         const std::filesystem::path temporary = std::filesystem::temp_directory_path();
-        sweepFoldersOfEndedProcesses(temporary);
+        testing::removeFoldersOfEndedProcesses(temporary, "tellura-fuzz-");
         std::string pattern = (temporary / ("tellura-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
@@ -101,23 +100,6 @@ private:
             std::error_code ignored;
             std::filesystem::remove_all(get().path_, ignored);
         });
-    }
-
-    static void sweepFoldersOfEndedProcesses(const std::filesystem::path& temporary) {
-        std::error_code e;
-        std::vector<std::filesystem::path> ended;
-        for (std::filesystem::directory_iterator it(temporary, e), end; !e && it != end; it.increment(e)) {
-            const std::string name = it->path().filename().string();
-            if (name.rfind("tellura-fuzz-", 0) != 0) continue;
-            const std::string rest = name.substr(13);
-            const std::size_t dash = rest.find('-');
-            if (dash == 0 || dash == std::string::npos || dash > 9 ||
-                rest.find_first_not_of("0123456789") != dash)
-                continue;
-            const pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
-            if (::kill(pid, 0) != 0 && errno == ESRCH) ended.push_back(it->path());
-        }
-        for (const auto& path : ended) std::filesystem::remove_all(path, e);
     }
 
     bool written(const std::string& file) const {

@@ -1,8 +1,9 @@
-// Files written whole beside their targets, then renamed over them: a
-// failed or killed write leaves the old file (or none) under the name,
-// never part of a new one. The settings, the pictures of F12 and of
-// --snapshot, tellura map's pictures and the copies seeding a working
-// directory are all written so.
+// Replacing files so that neither a failure half-way nor a second instance
+// at work on the same files leaves a broken or mixed one: each new file is
+// written whole beside its target under a name of its own, then renamed
+// over it. The settings (under a lock of the pair), the pictures of F12,
+// --snapshot and tellura map, and the copies seeding a working directory
+// are all written so.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 namespace tellura {
+
 
 // Creates a new file in `dir` (empty: the working directory) named
 // `prefix` followed by six random letters and digits, never one that
@@ -71,5 +73,58 @@ private:
     std::filesystem::path path_;   // empty until made, and once put in place or removed
     int fd_ = -1;
 };
+
+// ---------------------------------------------------------------------------
+// The settings' save: both files of the pair written whole before either
+// replaces its old one.
+
+// A new file for `fileName`, beside the file a link by that name leads to.
+struct NewFile {
+    const char* name;   // as the program knows it, for messages
+    FileBeside file;
+    explicit NewFile(const char* fileName) : name(fileName), file(writeTarget(fileName)) {}
+};
+
+// Writes the whole content to a new file beside the target, named after
+// the target's stem ("TLV35.NEW-" and six random characters), with the old
+// file's permissions (and owner, where that is permitted), flushed to the
+// medium; 0 or the error. Nothing is left when it fails.
+int writeNewFile(NewFile& file, const std::string& content);
+
+// Removes the new files of `target` a killed save left: exactly the names
+// writeNewFile gives, and "TLV35.NEW" of earlier versions. Only for a
+// caller that holds the lock, when no other save can be under way.
+void sweepLeftovers(const std::filesystem::path& target);
+
+// The lock two instances saving into one directory take, on a lock file
+// ("TLV35.LCK" for "TLV35.DAT") in the working directory that is never
+// removed (removing it would let a third instance lock a new file while
+// the second still holds the old one). Exclusive for a save, shared for a
+// load; held until the object ends.
+constexpr int lockWaitMilliseconds = 5000;
+
+std::filesystem::path lockFileFor(const char* fileName);
+
+class PairLock {
+public:
+    enum State { Held, Unavailable, Busy };
+
+    // Waits up to lockWaitMilliseconds. A save makes the lock file when
+    // there is none; a load only uses one that is there. A directory that
+    // cannot hold one, or a file system without locks, goes unlocked.
+    PairLock(const std::filesystem::path& file, bool exclusive);
+    ~PairLock();
+    PairLock(const PairLock&) = delete;
+    PairLock& operator=(const PairLock&) = delete;
+
+    State state() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = Unavailable;
+};
+
+// True when both names lead to one file (a link, hard or symbolic).
+bool sameFile(const char* first, const char* second);
 
 }  // namespace tellura

@@ -1,11 +1,16 @@
-#include "core/filebeside.h"
+#include "core/newfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
+#include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tellura {
@@ -143,6 +148,87 @@ void FileBeside::discard() {
     fd_ = -1;
     if (!path_.empty()) ::unlink(path_.c_str());
     path_.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The temporary files of a save are named after their target's stem:
+// "TLV35.NEW-" and six random characters, so that two instances never
+// share one.
+std::string temporaryPrefix(const fs::path& target) { return target.stem().string() + ".NEW-"; }
+
+}  // namespace
+
+int writeNewFile(NewFile& file, const std::string& content) {
+    FileBeside& f = file.file;
+    int error = f.create(temporaryPrefix(f.target()));
+    if (!error) error = f.keepPermissions();
+    if (!error) error = f.write(content.data(), content.size());
+    if (!error) error = f.close();
+    if (error) f.discard();
+    return error;
+}
+
+// A save killed half-way leaves its temporary file. Under the lock no
+// other save is under way, so any file of exactly that form is left over;
+// so is one of the single name earlier versions used ("TLV35.NEW").
+void sweepLeftovers(const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    const std::string earlier = target.stem().string() + ".NEW";
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if ((name == earlier || isUniqueFileName(name, prefix)) && !it->is_directory(error) &&
+            name != target.filename().string())
+            found.push_back(it->path());
+    }
+    for (const fs::path& path : found) ::unlink(path.c_str());
+}
+
+std::filesystem::path lockFileFor(const char* fileName) {
+    std::filesystem::path lock = fileName;
+    lock.replace_extension(".LCK");
+    return lock;
+}
+
+PairLock::PairLock(const std::filesystem::path& file, bool exclusive) {
+    fd_ = exclusive ? ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666) : -1;
+    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0) {
+        // A save there fails on its own new files, with its own message.
+        state_ = Unavailable;
+        return;
+    }
+    // Polled, since flock itself cannot give up after a while; a save
+    // takes milliseconds, so the first retries nearly always get it.
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    for (int waited = 0, step = 1;; waited += step, step = std::min(step * 2, 50)) {
+        if (::flock(fd_, operation) == 0) {
+            state_ = Held;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            state_ = Unavailable;   // a file system without locks
+            return;
+        }
+        if (waited >= lockWaitMilliseconds) break;
+        struct timespec pause {0, step * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+    state_ = Busy;
+}
+
+PairLock::~PairLock() {
+    if (fd_ >= 0) ::close(fd_);   // which releases the lock
+}
+
+bool sameFile(const char* first, const char* second) {
+    struct stat a {}, b {};
+    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace tellura

@@ -1,4 +1,4 @@
-#include "core/filebeside.h"
+#include "core/newfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
