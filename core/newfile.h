@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tellura {
-
 
 // Creates a new file in `dir` (empty: the working directory) named
 // `prefix` followed by six random letters and digits, never one that
