@@ -66,6 +66,12 @@ struct CalendarDate {
 };
 CalendarDate julianToCalendar(double julianDate);
 
+// Universal-Time Julian dates and the computer's time, in seconds since
+// 1970-01-01 0:00 UT.
+constexpr double unixEpochJulianDate = 2440587.5;
+inline double julianDateOfUnixSeconds(double seconds) { return unixEpochJulianDate + seconds / 86400.0; }
+inline double unixSecondsOfJulianDate(double julianDate) { return (julianDate - unixEpochJulianDate) * 86400.0; }
+
 // The same method keeping the day's fraction: the date and the clock hour
 // and minute of a local Julian date.
 ShownDateTime splitLocalJulian(double localJulianDate);

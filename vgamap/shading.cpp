@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -33,9 +32,9 @@ void ScreenImage::setPlanes(const std::array<VgaScreen::Plane, 4>& planes) {
 }
 
 bool ShadingInputs::sameAs(const ShadingInputs& other) const {
-    return std::bit_cast<std::uint32_t>(sunDeclinationDegrees) == std::bit_cast<std::uint32_t>(other.sunDeclinationDegrees) &&
-           std::bit_cast<std::uint64_t>(equationOfTimeHours) == std::bit_cast<std::uint64_t>(other.equationOfTimeHours) &&
-           std::bit_cast<std::uint32_t>(moonAgeDays) == std::bit_cast<std::uint32_t>(other.moonAgeDays);
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return same(sunDeclinationDegrees, other.sunDeclinationDegrees) &&
+           same(equationOfTimeHours, other.equationOfTimeHours) && same(moonAgeDays, other.moonAgeDays);
 }
 
 void saveScreen(const VgaScreen& vga, ScreenImage& out) {
