@@ -232,7 +232,7 @@ Almanac almanacAt(const Place& place, const Zone& zone, const LocalMoment& momen
     a.instant = instantOf(local - a.offset.totalMinutes / 1440.0, zone);
     const PresentSettings settings = settingsFor(place, a.offset);
     FixedClock clock(moment);
-    a.facts = astro::almanacFacts(astro::readMoment(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
+    a.facts = astro::almanacFacts(astro::readClock(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
     const astro::SunMoonState& sky = a.facts.sky;
     a.day = dayEvents(place, zone, moment.date);
     a.sunriseChangeSeconds = changeSeconds(sky.sunriseAngle, sky.previousSunriseAngle);

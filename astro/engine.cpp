@@ -147,7 +147,7 @@ MoonOfInstant moonOfInstant(double julianDate, float dayEclipticLongitude, float
 }  // namespace
 
 // Clock texts "MM-DD-YYYY" and "HH:MM:SS".
-Moment readMoment(SystemClock& clock, double clockOffsetDays) {
+Moment readClock(SystemClock& clock, double clockOffsetDays) {
     const ClockReading reading = clock.now();
     Moment m;
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;

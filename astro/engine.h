@@ -1,4 +1,4 @@
-// The sky as a value. readMoment reads the computer's clock once and gives
+// The sky as a value. readClock reads the computer's clock once and gives
 // a Moment; everything else here is a pure function of a Moment and a Place:
 // the shown date and time, SunMoonState (what both maps and the almanac read)
 // and AlmanacFacts (everything the almanac page prints). The one thing
@@ -31,7 +31,7 @@ struct Moment {
 
 // The one place the programs read the computer's clock (the waits measure
 // elapsed time apart).
-Moment readMoment(SystemClock& clock, double clockOffsetDays);
+Moment readClock(SystemClock& clock, double clockOffsetDays);
 
 // The clock's exact minute as a Julian date (local time, no half minute,
 // no clock offset).

@@ -24,7 +24,7 @@ void EvaluateSunAndMoon(benchmark::State& state) {
     const PresentSettings settings = cleveland();
     SunMoonState sky;
     for (auto _ : state) {
-        sky = evaluateSunAndMoon(readMoment(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
+        sky = evaluateSunAndMoon(readClock(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
         benchmark::DoNotOptimize(sky.moonAgeDays);
     }
 }
@@ -44,7 +44,7 @@ void EvaluateSunAndMoonPolarNight(benchmark::State& state) {
     settings.latitude = static_cast<float>(state.range(0)) / 10;
     SunMoonState sky;
     for (auto _ : state) {
-        sky = evaluateSunAndMoon(readMoment(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
+        sky = evaluateSunAndMoon(readClock(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
         benchmark::DoNotOptimize(sky.previousSunriseAngle);
     }
 }
@@ -53,7 +53,7 @@ BENCHMARK(EvaluateSunAndMoonPolarNight)->Arg(799)->Arg(900);
 void ComputeSeason(benchmark::State& state) {
     FixedClock clock;
     const PresentSettings settings = cleveland();
-    const Moment moment = readMoment(clock, settings.clockOffsetDays);
+    const Moment moment = readClock(clock, settings.clockOffsetDays);
     const ShownDateTime shown = shownDateTime(moment);
     const double instant = almanacJulianDate(moment, placeOf(settings));
     for (auto _ : state) {

@@ -50,7 +50,7 @@ struct Session {
 
     bool vga() const { return edition == Edition::VGA; }
     // The clock read once, with the settings' clock offset.
-    astro::Moment now() const { return astro::readMoment(pc.clock, settings.clockOffsetDays); }
+    astro::Moment now() const { return astro::readClock(pc.clock, settings.clockOffsetDays); }
     astro::Place place() const { return astro::placeOf(settings); }
     // Reads the clock into `shown` and returns the moment read.
     astro::Moment readShown() {

@@ -22,7 +22,7 @@ struct TestMachine {
     void setClock(int year, int month, int day, int hour, int minute, int second = 0) {
         headless.setClock(year, month, day, hour, minute, second);
     }
-    Moment now(const PresentSettings& settings) { return readMoment(headless.pc().clock, settings.clockOffsetDays); }
+    Moment now(const PresentSettings& settings) { return readClock(headless.pc().clock, settings.clockOffsetDays); }
     const SunMoonState& evaluate(const PresentSettings& settings) {
         const Moment moment = now(settings);
         shown = shownDateTime(moment);

@@ -270,7 +270,7 @@ public:
 
 TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
     BrokenClock clock;
-    const ShownDateTime shown = shownDateTime(readMoment(clock, 0));
+    const ShownDateTime shown = shownDateTime(readClock(clock, 0));
     EXPECT_EQ(shown.year, 1980);
     EXPECT_EQ(shown.month, 1);
     EXPECT_EQ(shown.day, 1);

@@ -318,7 +318,7 @@ TEST(CgaPanel, PolarDayAndNightFromTheEngine) {
         settings.longitude = settings.lonDegrees = 20;
         settings.timeZone = 1;
         const astro::SunMoonState sky = astro::evaluateSunAndMoon(
-            astro::readMoment(machine.pc.clock, settings.clockOffsetDays), astro::placeOf(settings), {});
+            astro::readClock(machine.pc.clock, settings.clockOffsetDays), astro::placeOf(settings), {});
         ASSERT_EQ(sky.noRiseSet, 1);
         drawSunStrip(machine.cga, sky, settings.latitude);
         expectGlyphs(machine.cga, 66, 199, "---", 3);

@@ -25,7 +25,7 @@ TEST(EngineAgreement, SunAndMoonAreTheEnginesAtTheSameInstant) {
         HeadlessPc headless;
         headless.setClock(r.year, r.month, r.day, r.hour, 0, 0);
         const astro::SunMoonState s = astro::evaluateSunAndMoon(
-            astro::readMoment(headless.pc().clock, greenwich.clockOffsetDays), astro::placeOf(greenwich), {});
+            astro::readClock(headless.pc().clock, greenwich.clockOffsetDays), astro::placeOf(greenwich), {});
 
         const Sky sky = skyAt({s.evaluationJulianDate});
         EXPECT_NEAR(sky.subSolar.latitude, s.sunDeclinationDegrees, 1e-5) << r.year;

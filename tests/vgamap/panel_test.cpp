@@ -27,7 +27,7 @@ protected:
         drawPanel(vga(), {sky, settings, shown, second, 12});
     }
     void evaluate() {
-        const astro::Moment moment = astro::readMoment(pc().clock, settings.clockOffsetDays);
+        const astro::Moment moment = astro::readClock(pc().clock, settings.clockOffsetDays);
         shown = astro::shownDateTime(moment);
         sky = astro::evaluateSunAndMoon(moment, astro::placeOf(settings), sky.riseAndSet());
     }

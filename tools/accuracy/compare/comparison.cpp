@@ -221,7 +221,7 @@ AlmanacFigures almanacFigures(const Reference& r) {
     const PresentSettings settings = settingsOf(r);
     // What the almanac page prints, from one reading of the clock.
     const astro::AlmanacFacts facts =
-        astro::almanacFacts(astro::readMoment(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
+        astro::almanacFacts(astro::readClock(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
     const astro::SunMoonState& sm = facts.sky;
 
     AlmanacFigures f;
