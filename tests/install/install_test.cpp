@@ -414,7 +414,9 @@ TEST_F(Installed, HelpAndVersion) {
     const std::string runner = start({program("tellura-script"), "--version"}).out;
     EXPECT_EQ(runner.substr(0, runner.find('\n') + 1), "tellura-script (TELLURA) " + version + "\n");
     EXPECT_NE(runner.find("licensed under CC BY 4.0"), std::string::npos) << runner;
-    EXPECT_EQ(start({program("tellura"), "--version"}).out, "tellura (TELLURA) " + version + "\n");
+    const std::string tellura = start({program("tellura"), "--version"}).out;
+    EXPECT_EQ(tellura.substr(0, tellura.find('\n') + 1), "tellura (TELLURA) " + version + "\n");
+    EXPECT_NE(tellura.find("licensed under CC BY 4.0"), std::string::npos) << tellura;
     EXPECT_NE(start({program("tellura"), "--help"}).out.find("usage: tellura SUBCOMMAND"), std::string::npos);
     // Only the two editions take pictures, only TLV35 has maps to choose.
     EXPECT_NE(start({program("tlv35"), "--help"}).out.find("--map 1|2|3"), std::string::npos);
