@@ -10,6 +10,8 @@
 #include "apps/tellura/almanac_commands.h"
 #include "apps/tellura/map_program.h"
 #include "apps/tellura/subcommand.h"
+#include "core/printable.h"
+#include "core/stop.h"
 
 namespace {
 
@@ -53,10 +55,9 @@ int refuse(const std::string& message) {
     return tellura::cli::UsageError;
 }
 
-// A mistaken paste is cut short in a message.
-std::string shown(std::string_view text) {
-    return "'" + std::string(text.substr(0, 40)) + (text.size() > 40 ? "...'" : "'");
-}
+// A mistaken paste is cut short in a message, and its control bytes shown
+// as escapes.
+std::string shown(std::string_view text) { return "'" + tellura::printableText(text) + "'"; }
 
 // The options before any subcommand, read whole before anything is done,
 // as the programs read theirs: an error anywhere wins over --help and
@@ -75,7 +76,7 @@ int topLevel(std::span<const std::string_view> args) {
         if (!isHelp && option != "--version") {
             if (!word.empty() && word[0] == '-') return refuse("unknown option " + shown(word));
             return refuse("unexpected argument " + shown(word) + " (the subcommand comes first, as in tellura " +
-                          std::string(word.substr(0, 40)) + " --help)");
+                          tellura::printableText(word) + " --help)");
         }
         if (equals != std::string_view::npos)
             return refuse(std::string(option) + " takes no value, not " + shown(value));
@@ -87,9 +88,7 @@ int topLevel(std::span<const std::string_view> args) {
     return Ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace tellura::cli;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
@@ -114,4 +113,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tellura: unknown subcommand %s (the subcommands are %s; see tellura --help)\n",
                  shown(name).c_str(), names.c_str());
     return UsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tellura::guardedMain("tellura", [&] { return run(argc, argv); });
 }

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "apps/tellura/map_command.h"
+#include "core/stop.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return tellura::runMapCommand(args);
+    return tellura::guardedMain("tellura map", [&] {
+        const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        return tellura::runMapCommand(args);
+    });
 }

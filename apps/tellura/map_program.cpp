@@ -10,6 +10,7 @@
 
 #include "apps/cli/commandline.h"
 #include "apps/cli/workdir.h"
+#include "core/printable.h"
 
 namespace tellura::cli {
 
@@ -26,7 +27,9 @@ int runMapProgram(std::span<const std::string_view> args) {
     argv.push_back(nullptr);
     std::fflush(nullptr);
     ::execv(argv[0], argv.data());
-    std::fprintf(stderr, "tellura map: cannot run %s: %s (reinstall TELLURA)\n", argv[0], std::strerror(errno));
+    const int error = errno;
+    std::fprintf(stderr, "tellura map: cannot run %s: %s (reinstall TELLURA)\n", printableText(words[0], 4096).c_str(),
+                 std::strerror(error));
     return Stopped;
 }
 
