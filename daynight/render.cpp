@@ -6,6 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "daynight/figures.h"
 #include "daynight/globe_texels.h"
 #include "daynight/layout.h"
@@ -91,31 +95,52 @@ void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, 
     }
 }
 
-// Bilinear sample of a map at texel (x, y) and the next ones right and
-// down, weights fx, fy of 0..256 towards them: the two texel pairs widened
-// to 16-bit lanes and mixed as small vectors.
-typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
-typedef std::uint16_t Lanes4 __attribute__((vector_size(8)));
-typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
-
+// Bilinear sample of a map: the texel at `offset` (its column `column`) and
+// the next ones right and down, weights fx, fy of 0..256 towards them; the
+// two texel pairs widened to 16-bit lanes and mixed as small vectors.
 struct Sampler {
     const std::uint32_t* texels;
-    int width, height;
+    int width;
+    int rowStride;   // 0 for a map of one row
 
-    std::uint32_t at(int x, int y, int fx, int fy) const {
-        const std::uint32_t* r0 = texels + static_cast<std::size_t>(y) * width;
-        const std::uint32_t* r1 = y + 1 < height ? r0 + width : r0;
-        Bytes8 top, bottom;
-        if (x + 1 < width) {
-            std::memcpy(&top, r0 + x, 8);
-            std::memcpy(&bottom, r1 + x, 8);
+    std::uint32_t at(int offset, int column, int fx, int fy) const {
+        const std::uint32_t* r0 = texels + offset;
+        const std::uint32_t* r1 = r0 + rowStride;
+        std::uint32_t pair[4];
+        if (column + 1 < width) {
+            std::memcpy(pair, r0, 8);
+            std::memcpy(pair + 2, r1, 8);
         } else {   // the seam: the next texel is the row's first
-            std::memcpy(&top, r0 + x, 4);
-            std::memcpy(reinterpret_cast<char*>(&top) + 4, r0, 4);
-            std::memcpy(&bottom, r1 + x, 4);
-            std::memcpy(reinterpret_cast<char*>(&bottom) + 4, r1, 4);
+            pair[0] = r0[0];
+            pair[1] = r0[1 - width];
+            pair[2] = r1[0];
+            pair[3] = r1[1 - width];
         }
+        return mix(pair, fx, fy);
+    }
+
+#if defined(__SSE2__)
+    static std::uint32_t mix(const std::uint32_t pair[4], int fx, int fy) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair + 2)), zero);
+        const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                       _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                         8);
+        const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
+        const __m128i across = _mm_mullo_epi16(m, _mm_set_epi16(r, r, r, r, l, l, l, l));
+        const __m128i c = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+    }
+#else
+    typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+    typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+    typedef std::uint16_t Lanes4 __attribute__((vector_size(8)));
+    typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
+    static std::uint32_t mix(const std::uint32_t pair[4], int fx, int fy) {
+        Bytes8 top, bottom;
+        std::memcpy(&top, pair, 8);
+        std::memcpy(&bottom, pair + 2, 8);
         const Lanes8 t = __builtin_convertvector(top, Lanes8), b = __builtin_convertvector(bottom, Lanes8);
         const std::uint16_t wy = static_cast<std::uint16_t>(fy), wx = static_cast<std::uint16_t>(fx);
         const Lanes8 m = (t * static_cast<std::uint16_t>(256 - wy) + b * wy) >> 8;
@@ -128,13 +153,20 @@ struct Sampler {
         std::memcpy(&word, &out, 4);
         return word;
     }
+#endif
 };
 
-// Where the pixels of one row of the disc fall on the maps.
+Sampler samplerOf(const std::vector<std::uint32_t>& map, const PreparedTextures& p) {
+    return {map.data(), p.mapWidth, p.mapHeight > 1 ? p.mapWidth : 0};
+}
+
+// Where the pixels of one row of the disc fall on the maps: the texel's
+// place in the map and its column, the weights towards the next ones.
 struct RowTexels {
-    std::vector<int> x, y, fx, fy;
+    std::vector<int> offset, column, fx, fy;
     std::vector<float> u, v;
-    explicit RowTexels(int width) : x(width + lookAhead), y(width + lookAhead), fx(width), fy(width), u(width), v(width) {}
+    explicit RowTexels(int width)
+        : offset(width + lookAhead), column(width), fx(width), fy(width), u(width), v(width) {}
 };
 
 // The columns [first, last) of row y that the disc, with its anti-aliased
@@ -161,10 +193,14 @@ void rowTexels(GlobeTexels& geometry, const PreparedTextures& p, int y, Span spa
     float* const u = out.u.data();
     float* const v = out.v.data();
     geometry.row(y, span.first, span.last, u, v);
-    const float mapWidth = static_cast<float>(p.mapWidth), vLimit = p.mapHeight - 0.5f;
+    const float mapWidth = static_cast<float>(p.mapWidth);
     const int width = p.mapWidth;
-    int* const tx = out.x.data();
-    int* const ty = out.y.data();
+    // The last row's texels are taken with the full weight of the row below
+    // it, which is then the last row again (its stride 0 when alone).
+    const int lastTop = std::max(0, p.mapHeight - 2);
+    const float vLimit = static_cast<float>(p.mapHeight - 1);
+    int* const offset = out.offset.data();
+    int* const tx = out.column.data();
     int* const fx = out.fx.data();
     int* const fy = out.fy.data();
     for (int x = span.first; x < span.last; ++x) {
@@ -176,10 +212,12 @@ void rowTexels(GlobeTexels& geometry, const PreparedTextures& p, int y, Span spa
         const int iu = static_cast<int>(uu), iv = static_cast<int>(vv);
         const int column = iu - width;
         const int wrapped = column < 0 ? column + width : column;
-        tx[x] = wrapped >= width ? wrapped - width : wrapped;
-        ty[x] = iv - 1;
+        const int c = wrapped >= width ? wrapped - width : wrapped;
+        const int row = iv - 1 < lastTop ? iv - 1 : lastTop;
+        tx[x] = c;
+        offset[x] = row * width + c;
         fx[x] = static_cast<int>((uu - static_cast<float>(iu)) * 256.0f);
-        fy[x] = static_cast<int>((vv - static_cast<float>(iv)) * 256.0f);
+        fy[x] = static_cast<int>((vv - 1.0f - static_cast<float>(row)) * 256.0f);
     }
 }
 
@@ -256,7 +294,7 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
                  });
         return;
     }
-    const Sampler day{p.day.data(), p.mapWidth, p.mapHeight}, night{p.night.data(), p.mapWidth, p.mapHeight};
+    const Sampler day = samplerOf(p.day, p), night = samplerOf(p.night, p);
     RowTexels texels(image.width);
     GlobeTexels geometry(projection, p);
     const float* sines = nullptr;
@@ -271,7 +309,7 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
                  // The texels a few pixels on, from the maps they will need,
                  // fetched while this one is drawn.
                  const int ahead = x + lookAhead;
-                 const std::size_t i = static_cast<std::size_t>(texels.y[ahead]) * p.mapWidth + texels.x[ahead];
+                 const int i = texels.offset[ahead];
                  if (sines[ahead] > table.lowSine) {
                      __builtin_prefetch(dayTexels + i);
                      __builtin_prefetch(dayTexels + i + p.mapWidth);
@@ -280,10 +318,10 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
                      __builtin_prefetch(nightTexels + i);
                      __builtin_prefetch(nightTexels + i + p.mapWidth);
                  }
-                 const int tx = texels.x[x], ty = texels.y[x], fx = texels.fx[x], fy = texels.fy[x];
-                 if (sine >= table.highSine) return day.at(tx, ty, fx, fy);
-                 if (sine <= table.lowSine) return night.at(tx, ty, fx, fy);
-                 return blend(day.at(tx, ty, fx, fy), night.at(tx, ty, fx, fy), table.weightAt(sine));
+                 const int at = texels.offset[x], column = texels.column[x], fx = texels.fx[x], fy = texels.fy[x];
+                 if (sine >= table.highSine) return day.at(at, column, fx, fy);
+                 if (sine <= table.lowSine) return night.at(at, column, fx, fy);
+                 return blend(day.at(at, column, fx, fy), night.at(at, column, fx, fy), table.weightAt(sine));
              });
 }
 
@@ -352,8 +390,7 @@ void prepareGlobeView(PreparedTextures& prepared, GeoPoint centre) {
     const std::size_t pixels = static_cast<std::size_t>(prepared.width) * prepared.height;
     prepared.viewDay.assign(pixels, 0xFF000000u);
     prepared.viewNight.assign(pixels, 0xFF000000u);
-    const Sampler day{prepared.day.data(), prepared.mapWidth, prepared.mapHeight};
-    const Sampler night{prepared.night.data(), prepared.mapWidth, prepared.mapHeight};
+    const Sampler day = samplerOf(prepared.day, prepared), night = samplerOf(prepared.night, prepared);
     RowTexels texels(prepared.width);
     GlobeTexels geometry(projection, prepared);
     for (int y = 0; y < prepared.height; ++y) {
@@ -361,8 +398,8 @@ void prepareGlobeView(PreparedTextures& prepared, GeoPoint centre) {
         rowTexels(geometry, prepared, y, span, texels);
         for (int x = span.first; x < span.last; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * prepared.width + x;
-            prepared.viewDay[i] = day.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
-            prepared.viewNight[i] = night.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
+            prepared.viewDay[i] = day.at(texels.offset[x], texels.column[x], texels.fx[x], texels.fy[x]);
+            prepared.viewNight[i] = night.at(texels.offset[x], texels.column[x], texels.fx[x], texels.fy[x]);
         }
     }
     prepared.view = projection.centre;
