@@ -152,6 +152,15 @@ void GlobeTexels::row(int y, int first, int last, float* u, float* v) {
         const float leftV = topV_[i] + t * (bottomV_[i] - topV_[i]);
         const float rightV = topV_[i + 1] + t * (bottomV_[i + 1] - topV_[i + 1]);
         const float stepU = (rightU - leftU) / cell, stepV = (rightV - leftV) / cell;
+        if (x1 - x0 == cell) {   // a whole cell: a fixed count, as vectors
+            float* const cu = u + x0;
+            float* const cv = v + x0;
+            for (int k = 0; k < cell; ++k) {
+                cu[k] = leftU + static_cast<float>(k) * stepU;
+                cv[k] = leftV + static_cast<float>(k) * stepV;
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const float s = static_cast<float>(x - i * cell);
             u[x] = leftU + s * stepU;

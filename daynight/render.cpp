@@ -121,15 +121,20 @@ struct Sampler {
 
 #if defined(__SSE2__)
     static std::uint32_t mix(const std::uint32_t pair[4], int fx, int fy) {
+        // a (256 - w) + b w as a 256 + (b - a) w: the same number, which
+        // fits the lanes even where the difference wraps round.
         const __m128i zero = _mm_setzero_si128();
         const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), zero);
         const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair + 2)), zero);
-        const __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                                                       _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
-                                         8);
-        const short l = static_cast<short>(256 - fx), r = static_cast<short>(fx);
-        const __m128i across = _mm_mullo_epi16(m, _mm_set_epi16(r, r, r, r, l, l, l, l));
-        const __m128i c = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+        const __m128i m = _mm_srli_epi16(
+            _mm_add_epi16(_mm_slli_epi16(top, 8),
+                          _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(static_cast<short>(fy)))),
+            8);
+        const __m128i right = _mm_srli_si128(m, 8);
+        const __m128i c = _mm_srli_epi16(
+            _mm_add_epi16(_mm_slli_epi16(m, 8),
+                          _mm_mullo_epi16(_mm_sub_epi16(right, m), _mm_set1_epi16(static_cast<short>(fx)))),
+            8);
         return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
     }
 #else
