@@ -82,6 +82,28 @@ void renderGlobeFromPreparedView(benchmark::State& state) {
 }
 BENCHMARK(renderGlobeFromPreparedView)->Args({1, 2160, 2160})->Unit(benchmark::kMillisecond);
 
+// A globe seen from the Sun (range 0) or the Moon (1): a view that moves
+// with the moment, so the maps are sampled as it draws.
+void renderGlobeSeenFrom(benchmark::State& state) {
+    const Size size{Projection::Kind::globe, 2160, 2160};
+    const PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    options.lookFrom = state.range(0) ? Options::LookFrom::moon : Options::LookFrom::sun;
+    const Scene s = scene();
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    for (auto _ : state) {
+        renderInto(frame, s, options, prepared);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
+}
+BENCHMARK(renderGlobeSeenFrom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same renders with the rows in bands on range(3) threads: wall time.
 void renderPreparedOnThreads(benchmark::State& state) {
     const Size size = sizeOf(state);
