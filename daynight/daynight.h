@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "core/moment.h"
-#include "daynight/large_buffer.h"
 
 namespace tellura::daynight {
 
@@ -36,7 +35,7 @@ namespace tellura::daynight {
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    LargeBuffer<std::uint8_t> pixels;
+    std::vector<std::uint8_t> pixels;
 
     RgbaImage() = default;
     RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4) {}
@@ -49,7 +48,7 @@ struct RgbaImage {
 struct Texture {
     int width = 0;
     int height = 0;
-    LargeBuffer<std::uint8_t> rgb;
+    std::vector<std::uint8_t> rgb;
 };
 
 // ---- Where and when -------------------------------------------------------
@@ -204,8 +203,8 @@ struct PreparedTextures {
     // flat: map rows x picture width; globe: a reduced equirectangular map.
     int mapWidth = 0;
     int mapHeight = 0;
-    LargeBuffer<std::uint32_t> day;     // bytes R, G, B, 255 in memory order
-    LargeBuffer<std::uint32_t> night;
+    std::vector<std::uint32_t> day;     // bytes R, G, B, 255 in memory order
+    std::vector<std::uint32_t> night;
     // flat: sine and cosine of each map row's latitude, each column's
     // longitude east of the map's left edge (radians).
     std::vector<float> rowSin, rowCos, columnLongitude;
@@ -216,7 +215,7 @@ struct PreparedTextures {
     // times faster; any other view samples the maps as it draws.
     bool viewPrepared = false;
     GeoPoint view;
-    LargeBuffer<std::uint32_t> viewDay, viewNight;
+    std::vector<std::uint32_t> viewDay, viewNight;
 };
 
 struct Size {

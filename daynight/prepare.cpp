@@ -56,8 +56,8 @@ inline std::uint32_t packed(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The texture resampled to width x height, as RGBA words: each output row
 // first down the source columns (contiguous, so as vectors), then across.
-LargeBuffer<std::uint32_t> resample(const Texture& source, int width, int height, const BandRunner* bands) {
-    LargeBuffer<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+std::vector<std::uint32_t> resample(const Texture& source, int width, int height, const BandRunner* bands) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
     if (width == source.width && height == source.height) {
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = packed(source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]);

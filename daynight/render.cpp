@@ -161,7 +161,7 @@ struct Sampler {
 #endif
 };
 
-Sampler samplerOf(const LargeBuffer<std::uint32_t>& map, const PreparedTextures& p) {
+Sampler samplerOf(const std::vector<std::uint32_t>& map, const PreparedTextures& p) {
     return {map.data(), p.mapWidth, p.mapHeight > 1 ? p.mapWidth : 0};
 }
 
