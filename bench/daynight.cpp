@@ -166,6 +166,31 @@ void prepareForSizeOnThreads(benchmark::State& state) {
 BENCHMARK(prepareForSizeOnThreads)->Args({0, 1920, 1080, 4})->Args({0, 3840, 2160, 4})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a window does when its size changes: the maps prepared for the new
+// size and the picture drawn, both on range(3) threads (0: one a core;
+// wall time).
+void resizeWindow(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    const ThreadBands threads(static_cast<int>(state.range(3)));
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    options.bands = &threads;
+    const Scene s = scene();
+    dayMap();
+    nightMap();
+    Frame frame;
+    for (auto _ : state) {
+        const PreparedTextures p = prepareTextures(dayMap(), nightMap(), size, &threads);
+        renderInto(frame, s, options, p);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(resizeWindow)->Args({0, 2560, 1440, 2})->Args({0, 2560, 1440, 4})->Args({0, 2560, 1440, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Decoding one map at full size, and scaled by the decoder for a picture
 // 1920 wide.
 void readMap(benchmark::State& state) {
