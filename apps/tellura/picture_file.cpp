@@ -36,7 +36,10 @@ void deflateStrip(const std::uint8_t* rgba, int width, int y0, int y1, bool last
     const std::size_t rowBytes = std::size_t(width) * 3 + 1;
     std::vector<std::uint8_t> filtered(rowBytes * Batch);
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    // Runs only: after the Sub filter the night side and the seas are runs
+    // of zeros, and the rest of a photograph has few longer matches. Smaller
+    // than level 1's matching here, and a little faster.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
     out.length = uLong(rowBytes * std::size_t(y1 - y0));
     // One sync flush at the end adds 5 bytes to the bound of a single call.
     const std::size_t capacity = deflateBound(&z, out.length) + 16;
