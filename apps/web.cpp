@@ -1,9 +1,12 @@
 #include "apps/launcher/launcher.h"
+#include "core/stop.h"
 #include "platform/web/page.h"
 
 int main() {
     using namespace tellura;
-    return runInPage({"TLV35", "TLC35", "TINTCARD", "LEAFVIEW"}, [](Pc& pc, const std::string& name) {
-        return launch(pc, programFromName(name), StopNotice::OnScreenToo);
+    return guardedMain("TELLURA", [] {
+        return runInPage({"TLV35", "TLC35", "TINTCARD", "LEAFVIEW"}, [](Pc& pc, const std::string& name) {
+            return launch(pc, programFromName(name), StopNotice::OnScreenToo);
+        });
     });
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/moment.h"
+#include "core/printable.h"
 
 namespace tellura::web {
 
@@ -36,20 +37,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-// What a person typed, shown safely in a message: control bytes and
-// overlong values are cut.
-std::string shown(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) continue;
-        out += c;
-        if (out.size() >= 40) {
-            out += "...";
-            break;
-        }
-    }
-    return out;
-}
+// What a person typed, shown safely in a message.
+std::string shown(const std::string& value) { return printableText(value); }
 
 const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};

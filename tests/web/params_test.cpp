@@ -72,7 +72,7 @@ TEST(PageParams, RefusedAddressesSayWhy) {
         {"?Program=TLC35", "The parameter \"Program\" is not known: this page takes program, clock and reset."},
         {"?program=TLC35&program=TLV35", "The parameter program is given twice."},
         // Control characters never reach the page's message.
-        {"?clock=%0Aevil", "clock=evil is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00."},
+        {"?clock=%0Aevil", "clock=\\x0Aevil is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
