@@ -241,12 +241,13 @@ Almanac almanacAt(const Place& place, const Zone& zone, const LocalMoment& momen
     a.sunDeclinationShown = std::floor(sky.sunDeclinationDegrees * 10 + 0.5f) * 0.1f;
 
     a.evaluated = instantOf(sky.evaluationJulianDate, zone);
-    // Beneath the Sun local apparent time is noon; the Moon stands west of
-    // it by the difference of their right ascensions.
+    // Beneath the Sun local apparent time is noon; the Moon stands east of
+    // it by the difference of their right ascensions, as a star of greater
+    // right ascension crosses the meridian later.
     const double ut = sky.evaluationJulianDate + 0.5;
     const double utHours = (ut - std::floor(ut)) * 24;
     const double sunLongitude = -15 * (utHours + sky.equationOfTimeHours - 12);
-    double moonLongitude = sunLongitude - 15 * (sky.moonRightAscensionHours - sky.sunRightAscensionHours);
+    double moonLongitude = sunLongitude + 15 * (sky.moonRightAscensionHours - sky.sunRightAscensionHours);
     moonLongitude = std::fmod(moonLongitude, 360.0);
     if (moonLongitude > 180) moonLongitude -= 360;
     if (moonLongitude <= -180) moonLongitude += 360;

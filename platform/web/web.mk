@@ -61,7 +61,7 @@ $(WEB)/%.jpg: data/%.jpg
 	@mkdir -p $(WEB)
 	cp $< $@
 # The picture's pixel loops as the native build compiles them.
-$(OUT)/obj/daynight/render.o: CXXFLAGS += -fno-math-errno -fno-trapping-math
+$(OUT)/obj/daynight/render.o $(OUT)/obj/daynight/globe_texels.o: CXXFLAGS += -fno-math-errno -fno-trapping-math
 
 $(OUT)/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)
