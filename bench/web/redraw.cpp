@@ -50,7 +50,11 @@ int main() {
     PresentSettings& s = app.settings();
     s.showZoneLines = s.showAnalemma = s.showCities = s.mouseReadout = 1;
     vgamap::buildMapScreen(app);
-    const double build = bestMs([&] { vgamap::buildMapScreen(app); });
+    // A new sky's build, the shading drawn again, as each hour's.
+    const double build = bestMs([&] {
+        app.shadingOf.reset();
+        vgamap::buildMapScreen(app);
+    });
     const double redraw = bestMs([&] { vgamap::redrawMapScreen(app); });
     std::printf("bench MapScreenBuild %.3f ms\nbench MapRedraw %.3f ms\n", build, redraw);
     return 0;
