@@ -1,5 +1,6 @@
 #include "core/datafile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -89,11 +90,19 @@ std::optional<std::string> tryReadDataFile(const std::string& name, std::size_t 
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
 
-    // One byte more than the limit tells a file that is too long.
+    // One byte more than the limit tells a file that is too long. The
+    // buffer starts at the file's size (a limit is often far larger) and
+    // grows only if the file does while it is read.
     std::string bytes;
-    bytes.resize(limit + 1);
+    const std::size_t wanted = limit + 1;
+    const std::size_t sized = status.st_size >= 0 ? std::size_t(status.st_size) + 1 : wanted;
+    bytes.resize(std::min(wanted, std::max<std::size_t>(sized, 4096)));
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() == wanted) break;
+            bytes.resize(std::min(wanted, bytes.size() * 2));
+        }
         const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
