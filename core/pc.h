@@ -118,6 +118,9 @@ public:
     virtual ~VgaScreen() = default;
 
     virtual void clear() = 0;                       // all pixels attribute 0
+    // What clear() does to the text read back, the pixels kept: for a
+    // picture composed in place of the one it replaces.
+    virtual void clearTextCells() = 0;
     // value = R + 256 G + 65536 B, components 0..63
     virtual void setPalette(int attribute, std::uint32_t value) = 0;
     virtual std::uint32_t palette(int attribute) const = 0;

@@ -48,19 +48,20 @@ void shiftAndCombine(VgaScreen& vga, const ScreenImage& shading, const MapShift&
         pieces[count++] = {x + 3, RightEdge, LowerTop, FrameBottom - 1, FrameLeft + 2};
     }
 
-    // Composed row by row into a picture of its own, as the screen is
-    // cleared (its text cells with it) before the result goes in.
-    static thread_local ScreenImage composed;
-    const std::uint8_t* map = vga.attributes();
+    // Composed in place, row by row: a piece takes only from its own row,
+    // so one row of the map kept aside is all the copy needed. The text
+    // cells go as a clear of the screen would take them.
+    std::uint8_t mapRow[Width];
+    std::uint8_t* screen = vga.attributes();
     for (int y = 0; y < Height; ++y) {
-        const std::size_t row = std::size_t(y) * Width;
-        std::uint8_t* into = composed.pixels.data() + row;
-        std::copy_n(shading.pixels.data() + row, Width, into);
+        std::uint8_t* into = screen + std::size_t(y) * Width;
+        std::memcpy(mapRow, into, Width);
+        std::memcpy(into, shading.pixels.data() + std::size_t(y) * Width, Width);
         for (int i = 0; i < count; ++i)
-            if (y >= pieces[i].y1 && y <= pieces[i].y2) orRow(map + row, into, pieces[i]);
+            if (y >= pieces[i].y1 && y <= pieces[i].y2) orRow(mapRow, into, pieces[i]);
     }
-    vga.clear();
-    loadScreen(vga, composed);
+    vga.clearTextCells();
+    vga.touch();
 }
 
 }  // namespace tellura::vgamap

@@ -145,6 +145,7 @@ public:
     explicit EmuVga(Machine& machine);
 
     void clear() override;
+    void clearTextCells() override;
     void setPalette(int attribute, std::uint32_t value) override;
     std::uint32_t palette(int attribute) const override;
     void setPixel(int x, int y, int attribute) override;

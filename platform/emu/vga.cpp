@@ -45,8 +45,12 @@ void EmuVga::resetPalette() {
     touch();
 }
 
-void EmuVga::clear() {
+void EmuVga::clearTextCells() {
     if (m_.showsMode(DisplayMode::Vga640)) m_.console.clearCells();
+}
+
+void EmuVga::clear() {
+    clearTextCells();
     // Already blank (a clear after a clear) changes nothing.
     std::uint64_t any = 0;
     for (std::size_t i = 0; i < pixels_.size() && !any; i += 8) {
