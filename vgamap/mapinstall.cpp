@@ -25,9 +25,11 @@ void installMap(Tlv35& app, int map) {
     if (map < 1 || map > 3) return;
     // Read all four before anything changes, so a missing file stops the
     // program with the old map intact.
-    std::array<VgaScreen::Plane, 4> planes{};
-    for (int plane = 0; plane < 4; ++plane) readPlaneImage(mapPlaneFileName(map, plane), planes[plane]);
-    app.mapPlanes.setPlanes(planes);
+    // Held as read (a plane beyond a file's bytes is 0), not as a copy of
+    // four whole planes on the stack, which stays resident once touched.
+    std::array<MemoryImage, 4> files;
+    for (int plane = 0; plane < 4; ++plane) files[plane] = readMemoryImage(mapPlaneFileName(map, plane));
+    app.mapPlanes.setPlanes({files[0].bytes, files[1].bytes, files[2].bytes, files[3].bytes});
     app.labelColour = map == 1 ? 12 : 14;
 }
 

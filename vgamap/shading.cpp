@@ -19,12 +19,13 @@ constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
 }  // namespace
 
 // Eight pixels at a time: the plane's bit cleared, then set from the table.
-void ScreenImage::setPlanes(const std::array<VgaScreen::Plane, 4>& planes) {
-    for (std::size_t i = 0; i < planes[0].size(); ++i) {
+void ScreenImage::setPlanes(const std::array<std::span<const std::uint8_t>, 4>& planes) {
+    for (std::size_t i = 0; i < std::size_t(VgaScreen::PlaneBytes); ++i) {
         std::uint64_t eight = 0;
         for (int plane = 0; plane < 4; ++plane) {
+            const std::uint8_t byte = i < planes[plane].size() ? planes[plane][i] : 0;
             std::uint64_t bits;
-            std::memcpy(&bits, bitSpread[planes[plane][i]].data(), 8);
+            std::memcpy(&bits, bitSpread[byte].data(), 8);
             eight |= bits << plane;
         }
         std::memcpy(&pixels[i * 8], &eight, 8);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/pc.h"
@@ -17,8 +18,9 @@ struct ScreenImage {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t(VgaScreen::Width) * VgaScreen::Height);
 
     // The four planes from their 38400-byte images (blue, green, red,
-    // intensity), leftmost pixel in the high bit.
-    void setPlanes(const std::array<VgaScreen::Plane, 4>& planes);
+    // intensity), leftmost pixel in the high bit; bytes beyond an image's
+    // end are 0 and beyond 38400 are not used.
+    void setPlanes(const std::array<std::span<const std::uint8_t>, 4>& planes);
 };
 
 void saveScreen(const VgaScreen& vga, ScreenImage& out);
