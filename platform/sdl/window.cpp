@@ -35,6 +35,7 @@ constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
 
 constexpr const char* TitleBase = "TELLURA";
 constexpr int NoticeMs = 5000;   // how long the title tells of a picture
+constexpr Uint32 FrameMs = 16;   // a busy program's pictures at most this far apart
 constexpr int BaseWidth = 640, BaseHeight = 480;
 
 class Window final : public emu::Host {
@@ -84,10 +85,14 @@ public:
         updateTitle();
     }
 
+    // A program at work shows what it drew once a frame; the rest goes
+    // out as one picture when it waits. A redraw followed by a marker
+    // drawn on it is then one upload and one round trip to the display,
+    // not two.
     void poll(emu::Machine& m) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
-        present(m);
+        if (stale_ || SDL_GetTicks() - shownAt_ >= FrameMs) present(m);
     }
 
     void idle(emu::Machine& m) override {
@@ -97,6 +102,7 @@ public:
             seenChanges_ = m.changes();
             return;
         }
+        present(m);
         wait_->wait(timeoutMs(m));
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
@@ -106,6 +112,7 @@ public:
             updateTitle();
         }
         present(m);
+        shownAt_ = SDL_GetTicks();
         seenChanges_ = m.changes();
     }
 
@@ -357,6 +364,7 @@ private:
         if (stale_) SDL_UpdateWindowSurface(window_);
         else if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
         stale_ = false;
+        shownAt_ = SDL_GetTicks();
     }
 
     emu::Machine& m_;
@@ -365,6 +373,7 @@ private:
     bool fill_ = false;
     std::string program_, notice_;
     Uint32 noticeEnd_ = 0;
+    Uint32 shownAt_ = 0;   // the last picture sent, or the end of the last wait
     std::optional<EventWait> wait_;
     SDL_Surface* surface_ = nullptr;
     bool stale_ = true;
