@@ -49,6 +49,10 @@ EM_JS(void, pageToggleFullscreen, (), {
 EM_JS(void, pageWake, (), {
     Module.tellura.wake();
 });
+// Something new is on the screen: the key bar and the text mirror look again.
+EM_JS(void, pageDrawn, (int caret), {
+    Module.tellura.drawn(caret);
+});
 // Resolves after `ms` or as soon as an event wakes it.
 EM_ASYNC_JS(void, pageWait, (int ms), {
     await Module.tellura.wait(ms);
@@ -119,6 +123,22 @@ public:
 
     std::string screenText() const { return emu::consoleText(m_.console); }
 
+    // A key of the page's key bar, named as the browser names keys: it
+    // reaches the program exactly as the same key typed would.
+    void press(std::string_view name) {
+        const web::KeyTranslation k = web::translateKey(name, false, false, false);
+        if (k.use == web::KeyUse::Program) m_.pushKey(k.dos);
+        else if (k.use == web::KeyUse::FullScreen) pageToggleFullscreen();
+        pageWake();
+    }
+
+    // Buttons from a touch (a tap moves, two fingers are both buttons), at
+    // the place the page last tracked.
+    void buttons(int pressed) {
+        pointer(static_cast<unsigned short>(pressed));
+        pageWake();
+    }
+
 private:
     void tick(emu::Machine& m) {
         if (!runClock_) return;
@@ -188,6 +208,11 @@ private:
         }
         std::vector<emu::Rect> rects = m.takeDirty();
         const bool caretOn = caret_.update(m, nowMs(), rects);
+        const bool caretShown = m.console.caretVisible();
+        if (!rects.empty() || caretShown != caretShown_) {
+            caretShown_ = caretShown;
+            drawn_ = true;
+        }
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
             pagePointerHidden(own);
@@ -212,6 +237,10 @@ private:
             }
             pagePresent(frame_.data(), width, height, r.x0, r.y0, r.width(), r.height());
         }
+        if (drawn_) {
+            drawn_ = false;
+            pageDrawn(caretShown_ ? 1 : 0);
+        }
     }
 
     emu::Machine& m_;
@@ -223,6 +252,7 @@ private:
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
     emu::CaretBlink caret_;
     bool ownPointer_ = false;
+    bool caretShown_ = false, drawn_ = false;
 };
 
 Page* activePage = nullptr;
@@ -266,6 +296,14 @@ int runInPage(const std::vector<std::string>& programs, const std::function<int(
 }
 
 }  // namespace tellura
+
+// The page's key bar and touch.
+extern "C" EMSCRIPTEN_KEEPALIVE void tellura_press(const char* key) {
+    if (tellura::activePage) tellura::activePage->press(key);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tellura_buttons(int pressed) {
+    if (tellura::activePage) tellura::activePage->buttons(pressed);
+}
 
 // The test hook behind Module.tellura.screenText(): the text grid, UTF-8.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tellura_screen_text() {

@@ -67,11 +67,30 @@ Module.tellura = (function () {
   t.pointer = [0, 0];
   const track = (e) => {
     const canvas = $('screen');
-    if (!canvas) return;
+    if (!canvas || (e.pointerType === 'touch' && !e.isPrimary)) return;
     const box = canvas.getBoundingClientRect();
     if (box.width > 0 && box.height > 0) t.pointer = [(e.clientX - box.left) / box.width, (e.clientY - box.top) / box.height];
   };
   for (const type of ['pointermove', 'pointerdown', 'pointerup']) document.addEventListener(type, track, true);
+
+  // Touch on the picture is the mouse: a finger moves the pointer, and the
+  // readout follows it while it is held; a second finger is both buttons
+  // pressed together (move here), lifted when the fingers leave.
+  const buttons = (pressed) => { if (Module._tellura_buttons) Module._tellura_buttons(pressed); };
+  const fingers = new Set();
+  const touchDown = (e) => {
+    if (e.pointerType !== 'touch') return;
+    e.preventDefault();   // no mouse events made up from the touch
+    fingers.add(e.pointerId);
+    buttons(fingers.size >= 2 ? 3 : 0);
+  };
+  const touchMove = (e) => {
+    if (e.pointerType === 'touch' && e.isPrimary && fingers.has(e.pointerId)) buttons(fingers.size >= 2 ? 3 : 0);
+  };
+  const touchUp = (e) => {
+    if (e.pointerType !== 'touch' || !fingers.delete(e.pointerId)) return;
+    if (fingers.size === 0) buttons(0);
+  };
 
   t.pointerHidden = (hidden) => { $('screen').style.cursor = hidden ? 'none' : ''; };
 
@@ -79,6 +98,22 @@ Module.tellura = (function () {
     const stage = $('stage');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  };
+
+  // ---- what the screen shows, for the key bar and the text mirror -------
+  // The program says when it has drawn; those who read the screen's text
+  // look once things have settled, not at every row drawn.
+  t.caret = false;          // a line entry waits, its caret showing
+  t.watchers = [];          // called with the screen's text
+  let looking = null;
+  t.drawn = (caret) => {
+    t.caret = !!caret;
+    if (looking) return;
+    looking = setTimeout(() => {
+      looking = null;
+      const text = t.screenText();
+      for (const watch of t.watchers) watch(text);
+    }, 120);
   };
 
   // ---- speaker -----------------------------------------------------------
@@ -138,6 +173,7 @@ Module.tellura = (function () {
     $('loading').hidden = true;
     $('program').textContent = 'nothing';
     $('stage').hidden = true;
+    document.body.classList.add('nostage');
     say('message', ['TELLURA does not start with this address:'].concat(text.trim().split('\n')));
     const p = document.createElement('p');
     const a = document.createElement('a');
@@ -307,7 +343,13 @@ Module.tellura = (function () {
   document.addEventListener('DOMContentLoaded', () => {
     t.layout();
     const canvas = $('screen');
-    if (canvas) canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    if (!canvas) return;
+    // The stage changes size with the key bar, the menu and the messages too.
+    if (window.ResizeObserver) new ResizeObserver(() => t.layout()).observe($('stage'));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('pointerdown', touchDown);
+    canvas.addEventListener('pointermove', touchMove);
+    for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, touchUp);
   });
   return t;
 })();

@@ -523,3 +523,112 @@ describe('the working folder in the browser', () => {
     await page.closeAll();
   });
 });
+
+describe('small screens, touch and the key bar', () => {
+  const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+    inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+  const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+
+  // On a phone or a tablet the picture gets the room and the key bar sits
+  // beside or below it, its keys large enough for a finger.
+  const sizes = [[667, 375, 2, 480], [375, 667, 2, 360], [390, 844, 3, 380], [320, 240, 1, 160], [1024, 768, 2, 640]];
+  for (const [width, height, deviceScaleFactor, least] of sizes) {
+    test(`at ${width} x ${height} on a touch screen the picture is at least ${least} wide beside the key bar`, async () => {
+      const page = await newPage();
+      await page.setViewport({ width, height, deviceScaleFactor, hasTouch: true, isMobile: true });
+      await openLiveMap(page);
+      const boxes = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        return {
+          canvas: rect(document.getElementById('screen')),
+          view: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
+          bar: document.getElementById('keybar').hidden ? null : rect(document.getElementById('keybar')),
+          keys: [...document.querySelectorAll('#keybar button')].map(rect),
+        };
+      });
+      assert.ok(boxes.canvas.width >= least, `the picture is ${boxes.canvas.width} x ${boxes.canvas.height}`);
+      assert.ok(within(boxes.canvas, boxes.view), 'the picture lies inside the window');
+      assert.ok(boxes.bar, 'the key bar shows on a touch screen');
+      assert.ok(apart(boxes.bar, boxes.canvas), 'the key bar covers the picture');
+      assert.ok(boxes.keys.length > 12);
+      for (const k of boxes.keys) assert.ok(k.width >= 44 && k.height >= 44, `a key of ${k.width} x ${k.height}`);
+      await page.closeAll();
+    });
+  }
+
+  // One walk through every screen, typed and then tapped on the key bar:
+  // each step must show the same screen. Times are masked, the clocks of
+  // the two runs being a moment apart.
+  const walk = [
+    ['Escape', 'ENTER  P, C, A, S, Q, or H:'], ['a', 'PRESS ANY KEY TO RETURN TO MAIN MENU'],
+    ['Enter', 'ENTER  P, C, A, S, Q, or H:'], ['s', 'ENTER M, Y:'],
+    ...'6,2026'.split('').map((k) => [k, null]), ['Enter', 'SOLUNAR DATA FOR:'],
+    [' ', 'ENTER  P, C, A, S, Q, or H:'], ['c', 'C H A N G E    M E N U'], ['d', 'Enter MM,DD,YYYY'],
+    ...'7,4,1776'.split('').map((k) => [k, null]), ['Enter', 'C H A N G E    M E N U'],
+    ['i', 'ENTER A, D or R'], ['a', 'ENTER P to proceed'], ['Escape', 'C H A N G E    M E N U'],
+    ['t', 'Enter HH,MM'], ['Backspace', null], ['Escape', null], ['Enter', 'C H A N G E    M E N U'],
+    ['p', 'ESC for Main Menu'], ['m', 'MAP OPTION KEYS'], ['ArrowUp', null], ['ArrowDown', null],
+    ['Escape', 'ENTER  P, C, A, S, Q, or H:'], ['h', 'HELP - page  1 of 10'], ['PageDown', 'HELP - page  2 of 10'],
+    ['End', 'HELP - page 10 of 10'], ['PageUp', 'HELP - page  9 of 10'], ['Home', 'HELP - page  1 of 10'],
+    ['Escape', 'M A I N   M E N U'],
+  ];
+  const masked = (text) => text.replace(/\d{1,2}:[ \d]\d(:\d\d)?/g, '#');
+  async function walkThrough(page, step) {
+    const seen = [];
+    for (const [key, shows] of walk) {
+      const before = await screenText(page);
+      await step(key);
+      if (shows) await waitForText(page, shows);
+      else await page.waitForFunction((b) => Module.tellura.screenText() !== b, { timeout: 5000, polling: 20 }, before).catch(() => {});
+      await new Promise((r) => setTimeout(r, 150));
+      seen.push(`${key}: ${masked(await screenText(page))}`);
+    }
+    return seen;
+  }
+
+  test('the key bar gives the same screens as the keyboard on a walk through every screen', async () => {
+    const typed = await newPage();
+    await openLiveMap(typed);
+    const byKeyboard = await walkThrough(typed, (key) => typed.keyboard.press(key === ' ' ? 'Space' : key));
+    await typed.closeAll();
+
+    const page = await newPage();
+    await openLiveMap(page);
+    await page.click('#keys-toggle');
+    const byBar = await walkThrough(page, async (key) => {
+      const name = /^[a-z]$/.test(key) ? key.toUpperCase() : key;
+      const selector = `#keybar button[data-key="${name.replace(/["\\]/g, '\\$&')}"]`;
+      await page.waitForSelector(selector, { visible: true, timeout: 3000 })
+        .catch(async () => assert.fail(`no key ${name} on the bar for:\n${await screenText(page)}`));
+      await page.click(selector);
+    });
+    for (let i = 0; i < walk.length; ++i) assert.equal(byBar[i], byKeyboard[i], `step ${i + 1}, ${walk[i][0]}`);
+    // The keys left the focus where it was.
+    assert.equal(await page.evaluate(() => !!document.activeElement.closest('#keybar')), false);
+    await page.closeAll();
+  });
+
+  test('a held finger reads out the place under it, and a two-finger tap asks to move there', async () => {
+    const page = await newPage();
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await openLiveMap(page);
+    const box = await (await page.$('#screen')).boundingBox();
+    const [x, y] = [400, 200];
+    const at = { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [{ ...at, id: 1 }]);
+    const want = runnerText('TLV35', '2026-06-21T12:03:10', [`mouse ${x} ${y}`, 'wait 1'])
+      .split('\n').slice(26, 28).map((row) => row.slice(66)).join('|');
+    await page.waitForFunction((w) => Module.tellura.screenText().split('\n').slice(26, 28)
+      .map((row) => row.slice(66)).join('|') === w, { timeout: 5000, polling: 50 }, want);
+    await touch('touchEnd', []);
+    await new Promise((r) => setTimeout(r, 200));
+    assert.ok(!(await screenText(page)).includes('DO YOU REALLY'), 'one finger is no relocation');
+    await touch('touchStart', [{ ...at, id: 2 }]);
+    await touch('touchStart', [{ ...at, id: 2 }, { x: at.x + 40, y: at.y + 10, id: 3 }]);
+    await touch('touchEnd', []);
+    await waitForText(page, 'DO YOU REALLY WANT TO CHANGE LAT/LONG?');
+    await page.closeAll();
+  });
+});
