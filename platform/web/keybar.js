@@ -6,9 +6,9 @@
 
   // Always there: leaving, moving, paging, confirming, correcting.
   const always = [
-    ['Escape', 'Esc', 'Escape'], ['ArrowLeft', '\u2190', 'Left'], ['ArrowUp', '\u2191', 'Up'],
-    ['ArrowDown', '\u2193', 'Down'], ['ArrowRight', '\u2192', 'Right'], ['PageUp', 'PgUp', 'Page up'],
-    ['PageDown', 'PgDn', 'Page down'], ['Home', 'Home', 'Home'], ['End', 'End', 'End'],
+    ['Escape', 'Esc', ''], ['ArrowLeft', '\u2190', 'Left'], ['ArrowUp', '\u2191', 'Up'],
+    ['ArrowDown', '\u2193', 'Down'], ['ArrowRight', '\u2192', 'Right'], ['PageUp', 'PgUp', ''],
+    ['PageDown', 'PgDn', ''], ['Home', 'Home', 'Home'], ['End', 'End', 'End'],
     ['Enter', 'Enter', 'Enter'], ['Backspace', '\u232b', 'Backspace'], [' ', 'Space', 'Space'],
   ];
   const digits = '0123456789'.split('');

@@ -23,4 +23,9 @@ struct KeyTranslation {
 // shortcut; both together are AltGr and type.
 KeyTranslation translateKey(std::string_view key, bool ctrl, bool alt, bool meta);
 
+// Keys that stay the browser's on the page although the window passes them
+// on, none of the programs reading them: Tab and Shift+Tab move the focus
+// on, F1 is the browser's help, F5 reloads.
+bool pageLeavesToBrowser(std::string_view key);
+
 }  // namespace tellura::web

@@ -15,6 +15,7 @@
 #include "platform/web/firstvisit.h"
 #include "platform/web/keys.h"
 #include "platform/web/params.h"
+#include "platform/web/summary.h"
 
 // The page's side of the host lives in pre.js as Module.tellura; these are
 // the calls into it.
@@ -50,8 +51,8 @@ EM_JS(void, pageWake, (), {
     Module.tellura.wake();
 });
 // Something new is on the screen: the key bar and the text mirror look again.
-EM_JS(void, pageDrawn, (int caret), {
-    Module.tellura.drawn(caret);
+EM_JS(void, pageDrawn, (int caret, int graphics), {
+    Module.tellura.drawn(caret, graphics);
 });
 // Resolves after `ms` or as soon as an event wakes it.
 EM_ASYNC_JS(void, pageWait, (int ms), {
@@ -76,14 +77,14 @@ public:
     explicit Page(emu::Machine& machine) : m_(machine) {}
 
     void listen() {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onKey);
+        emscripten_set_keydown_callback("#screen", this, true, &Page::onKey);
         emscripten_set_mousemove_callback("#screen", this, true, &Page::onMouse);
         emscripten_set_mousedown_callback("#screen", this, true, &Page::onMouse);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onMouseUp);
     }
 
     void quiet() {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_keydown_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mousemove_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mousedown_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
@@ -123,6 +124,8 @@ public:
 
     std::string screenText() const { return emu::consoleText(m_.console); }
 
+    std::string mapSummary(Edition edition) { return web::liveMapSummary(edition, m_.clock); }
+
     // A key of the page's key bar, named as the browser names keys: it
     // reaches the program exactly as the same key typed would.
     void press(std::string_view name) {
@@ -157,6 +160,7 @@ private:
     // True when the key was the program's (the browser then does nothing
     // with it); shortcuts of the browser itself pass through.
     bool key(const EmscriptenKeyboardEvent& e) {
+        if (web::pageLeavesToBrowser(e.key)) return false;
         const web::KeyTranslation k = web::translateKey(e.key, e.ctrlKey, e.altKey, e.metaKey);
         switch (k.use) {
         case web::KeyUse::Browser: return false;
@@ -239,7 +243,7 @@ private:
         }
         if (drawn_) {
             drawn_ = false;
-            pageDrawn(caretShown_ ? 1 : 0);
+            pageDrawn(caretShown_ ? 1 : 0, m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0);
         }
     }
 
@@ -303,6 +307,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tellura_press(const char* key) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void tellura_buttons(int pressed) {
     if (tellura::activePage) tellura::activePage->buttons(pressed);
+}
+
+// The live map in words, for the page's text mirror (1: TLV35, 2: TLC35).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tellura_map_summary(int edition) {
+    static std::string text;
+    text = tellura::activePage ? tellura::activePage->mapSummary(edition == 2 ? tellura::Edition::CGA : tellura::Edition::VGA) : "";
+    return text.c_str();
 }
 
 // The test hook behind Module.tellura.screenText(): the text grid, UTF-8.

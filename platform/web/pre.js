@@ -104,10 +104,12 @@ Module.tellura = (function () {
   // The program says when it has drawn; those who read the screen's text
   // look once things have settled, not at every row drawn.
   t.caret = false;          // a line entry waits, its caret showing
+  t.graphics = 0;           // 0 text, 1 VGA, 2 CGA
   t.watchers = [];          // called with the screen's text
   let looking = null;
-  t.drawn = (caret) => {
+  t.drawn = (caret, graphics) => {
     t.caret = !!caret;
+    t.graphics = graphics;
     if (looking) return;
     looking = setTimeout(() => {
       looking = null;
@@ -191,7 +193,10 @@ Module.tellura = (function () {
     document.title = program + ' \u2013 TELLURA';
     for (const row of document.querySelectorAll('[data-keys]')) row.hidden = row.dataset.keys !== program;
     $('reset').href = '?program=' + encodeURIComponent(program) + '&reset=1';
+    $('screen').setAttribute('aria-label', program + ' screen: type here; its text follows below');
     t.layout();
+    // Keys go to the program while the picture has the focus.
+    $('screen').focus({ preventScroll: true });
   };
 
   t.ended = (program, status) => {
@@ -347,6 +352,9 @@ Module.tellura = (function () {
     // The stage changes size with the key bar, the menu and the messages too.
     if (window.ResizeObserver) new ResizeObserver(() => t.layout()).observe($('stage'));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The program's mouse handler keeps the browser from focusing the
+    // picture on a click: focus it here, so that typing follows the click.
+    canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     canvas.addEventListener('pointerdown', touchDown);
     canvas.addEventListener('pointermove', touchMove);
     for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, touchUp);

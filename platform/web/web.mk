@@ -17,9 +17,9 @@ DATA    := $(filter-out data/README,$(wildcard data/*))
 
 CXXFLAGS := -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -I. -MMD -MP
 LDFLAGS  := -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 \
-            -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_tellura_screen_text,_tellura_press,_tellura_buttons \
+            -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_tellura_screen_text,_tellura_press,_tellura_buttons,_tellura_map_summary \
             -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js \
-            --pre-js platform/web/pre.js --pre-js platform/web/keybar.js
+            --pre-js platform/web/pre.js --pre-js platform/web/keybar.js --pre-js platform/web/mirror.js
 
 .PHONY: all bench
 all: $(WEB)/tellura.js $(WEB)/index.html
@@ -44,7 +44,7 @@ $(OUT)/obj/pcfont.o: $(FONT)
 	$(EMXX) $(CXXFLAGS) -c $< -o $@
 
 # The data lands read-only in /install; the page seeds the working folder.
-$(WEB)/tellura.js: $(OBJECTS) $(DATA) platform/web/pre.js platform/web/keybar.js
+$(WEB)/tellura.js: $(OBJECTS) $(DATA) platform/web/pre.js platform/web/keybar.js platform/web/mirror.js
 	@mkdir -p $(WEB)
 	$(EMXX) $(OBJECTS) $(LDFLAGS) $(foreach f,$(DATA),--preload-file $(f)@/install/$(notdir $(f))) -o $@
 

@@ -632,3 +632,128 @@ describe('small screens, touch and the key bar', () => {
     await page.closeAll();
   });
 });
+
+describe('keyboard and screen readers', () => {
+  const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+  test('the keyboard moves the focus in and out of the program, and focused controls take their keys', async () => {
+    const page = await newPage();
+    await openLiveMap(page);
+    assert.equal(await focused(page), 'screen');
+    assert.ok((await page.$eval('#screen', (c) => c.getAttribute('aria-label'))).startsWith('TLV35 screen'));
+    await page.keyboard.down('Shift');
+    await press(page, 'Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'reset');
+    await press(page, 'Tab');
+    assert.equal(await focused(page), 'screen');
+    // Away from the picture the program gets no keys; Space and Enter act
+    // on the focused control.
+    await page.focus('#keys-toggle');
+    await press(page, 'Escape', 'Space');
+    assert.equal(await page.$eval('#keybar', (e) => e.hidden), false, 'Space pressed the Keys button');
+    await press(page, 'Enter');
+    assert.equal(await page.$eval('#keybar', (e) => e.hidden), true, 'Enter pressed the Keys button');
+    assert.ok((await screenText(page)).includes('ESC for Main Menu'));
+    await page.click('#screen');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    // F5 (reload) and F1 stay the browser's, the program's keys do not. (The
+    // test browser does not act on shortcuts sent to it, so what is checked
+    // is that the page leaves them alone.)
+    await page.evaluate(() => {
+      window.seen = [];
+      window.addEventListener('keydown', (e) => window.seen.push(`${e.key} ${e.defaultPrevented}`));
+    });
+    await press(page, 'F5', 'F1', 'F2', 'Enter');
+    assert.deepEqual(await page.evaluate(() => window.seen), ['F5 false', 'F1 false', 'F2 true', 'Enter true']);
+    await page.closeAll();
+  });
+
+  // The text mirror holds what the runner's screen text holds, screen by
+  // screen (the rows, without their trailing blanks and the empty ones).
+  const rows = (text) => text.split('\n').map((r) => r.replace(/\s+$/, '')).filter((r) => r !== '').join('\n');
+  const screens = [
+    ['the Main menu', 'TLV35', ['Escape'], ['key ESC'], 'ENTER  P, C, A, S, Q, or H:'],
+    ['the almanac', 'TLV35', ['Escape', 'a'], ['key ESC', 'key A'], 'PRESS ANY KEY TO RETURN'],
+    ['the solunar table', 'TLV35', ['Escape', 's', ...'6,2026', 'Enter'], ['key ESC', 'key S', 'line 6,2026'], 'SOLUNAR DATA FOR:'],
+    ['the Change menu', 'TLV35', ['Escape', 'c'], ['key ESC', 'key C'], 'C H A N G E    M E N U'],
+    ['the date entry', 'TLV35', ['Escape', 'c', 'd'], ['key ESC', 'key C', 'key D'], 'Enter MM,DD,YYYY'],
+    ['the highlighted locations', 'TLV35', ['Escape', 'c', 'i'], ['key ESC', 'key C', 'key I'], 'ENTER A, D or R'],
+    ['the map options', 'TLV35', ['m'], ['key M'], 'MAP OPTION KEYS'],
+    ['the help pager', 'TLV35', ['Escape', 'h', 'PageDown'], ['key ESC', 'key H', 'key PGDN'], 'HELP - page  2 of 10'],
+    ['the colour key', 'TLV35', ['e'], ['key E'], 'Press any key to return'],
+    ['TLC35\'s Main menu', 'TLC35', ['Escape'], ['key ESC'], 'ENTER  P, C, A, S, Q, or H:'],
+  ];
+  for (const [name, program, keys, script, shows] of screens) {
+    test(`the text mirror of ${name} is the program's screen text`, async () => {
+      const page = await newPage();
+      await open(page, server.url + `?program=${program}&clock=2026-06-21T12:03:10`);
+      if (program === 'TLV35') await waitForText(page, 'ESC for Main Menu');
+      for (const k of keys) {
+        await press(page, k);
+        await new Promise((r) => setTimeout(r, 60));
+      }
+      await waitForText(page, shows);
+      const want = rows(runnerText(program, '2026-06-21T12:03:10', [...script, 'wait 5']));
+      await page.waitForFunction((w) => Module.tellura.mirrorText() === w, { timeout: 5000, polling: 50 }, want)
+        .catch(async () => assert.equal(await page.evaluate(() => Module.tellura.mirrorText()), want));
+      await page.closeAll();
+    });
+  }
+
+  test('the live maps are said in words, and their clocks only when asked', async () => {
+    const page = await newPage();
+    await openLiveMap(page);
+    const mirror = () => page.evaluate(() => Module.tellura.mirrorText());
+    await page.waitForFunction(() => Module.tellura.mirrorText().startsWith('TLV35 live map'), { timeout: 5000 });
+    const first = await mirror();
+    assert.match(first, /^TLV35 live map, June 21, 2026\.\nLocal standard time 12:03 PM, Greenwich 17:03\.\nSunrise 4:54, sunset 8:05, daylight 63\.25% of the day\.\nMoon 6\.9 days old, 49% lit, waxing\.$/);
+    // The panel ticks each second; the mirror keeps still until asked.
+    await page.evaluate(() => { Module.tellura.writes = 0; new MutationObserver(() => Module.tellura.writes++).observe(document.getElementById('mirror'), { childList: true, characterData: true, subtree: true }); });
+    await new Promise((r) => setTimeout(r, 2500));
+    assert.equal(await page.evaluate(() => Module.tellura.writes), 0);
+    await page.click('#read-again');
+    assert.ok(await page.evaluate(() => Module.tellura.writes) > 0);
+    await page.closeAll();
+
+    const cga = await newPage();
+    await open(cga, server.url + '?program=TLC35&clock=2026-12-21T08:03:10');
+    await cga.waitForFunction(() => Module.tellura.mirrorText().startsWith('TLC35 live map'), { timeout: 5000 });
+    assert.match(await cga.evaluate(() => Module.tellura.mirrorText()), /December 21, 2026\.\nLocal standard time 8:03 AM, Greenwich 13:03\.\nSunrise \d+:\d\d, sunset \d+:\d\d/);
+    await cga.closeAll();
+  });
+
+  // axe-core in the page: nothing serious or critical on any screen, nor
+  // on the pages that stand in for the program.
+  const axePath = path.resolve('node_modules/axe-core/axe.min.js');
+  const pages = [
+    ['the live map', '?clock=2026-06-21T12:03:10', []],
+    ['the Main menu with the key bar', '?clock=2026-06-21T12:03:10', ['Escape', '#keys-toggle']],
+    ['the date entry', '?clock=2026-06-21T12:03:10', ['Escape', 'c', 'd']],
+    ['the help pager', '?program=LEAFVIEW', []],
+    ['TLC35', '?program=TLC35', []],
+    ['a refused address', '?program=TLV36', null],
+    ['the ended program', '?clock=2026-06-21T12:03:10', ['Escape', 'q', 'x']],
+    ['a small screen with its menu open', '?clock=2026-06-21T12:03:10', ['small', '#menu']],
+  ];
+  for (const [name, query, steps] of pages) {
+    test(`axe finds nothing serious on ${name}`, async () => {
+      const page = await newPage();
+      if (steps && steps[0] === 'small') await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await open(page, server.url + query, steps ? ['running'] : ['refused']);
+      for (const step of steps || []) {
+        if (step === 'small') continue;
+        if (step.startsWith('#')) await page.click(step);
+        else await press(page, step);
+        await new Promise((r) => setTimeout(r, 150));
+      }
+      await page.addScriptTag({ path: axePath });
+      const found = await page.evaluate(async () => (await axe.run(document)).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, []);
+      await page.closeAll();
+    });
+  }
+});
