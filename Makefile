@@ -39,12 +39,15 @@ test-unit: build
 web: deps
 	$(call apt-install,$(WEB_PACKAGES))
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp
+	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu tellura-icongen
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp \
+	  ICONGEN=$(BUILD)/packaging/tellura-icongen
 
+# make run-web [PORT=8000]
+PORT ?= 8000
 run-web: web
-	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	cd $(WEB_BUILD)/web && python3 -m http.server 8000 --bind 127.0.0.1
+	@echo "TELLURA in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_BUILD)/web && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # Headless Chromium drives the built page; the headless runner is its
 # reference. The browser runs on universal time, as the runner's computer

@@ -81,7 +81,7 @@
     t.layout();
   };
 
-  document.addEventListener('DOMContentLoaded', () => {
+  t.ready(() => {
     const bar = $('keybar');
     if (!bar) return;
     const fixed = $('keys-always');

@@ -32,7 +32,7 @@
   t.readAgain = () => look(t.screenText(), true);
   t.mirrorText = () => ($('mirror') ? $('mirror').textContent : '');
 
-  document.addEventListener('DOMContentLoaded', () => {
+  t.ready(() => {
     const again = $('read-again');
     if (again) again.addEventListener('click', () => t.readAgain());
   });

@@ -13,6 +13,12 @@ Module.tellura = (function () {
     storageError: '',
   };
   const $ = (id) => document.getElementById(id);
+  // The page loads this script after its own, when the document may be
+  // parsed already.
+  t.ready = (fn) => {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
+    else fn();
+  };
 
   // ---- screen ------------------------------------------------------------
   let context = null;
@@ -345,7 +351,7 @@ Module.tellura = (function () {
 
   window.addEventListener('resize', () => t.layout());
   document.addEventListener('fullscreenchange', () => t.layout());
-  document.addEventListener('DOMContentLoaded', () => {
+  t.ready(() => {
     t.layout();
     const canvas = $('screen');
     if (!canvas) return;

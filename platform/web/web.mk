@@ -5,6 +5,8 @@ EMXX     ?= em++
 OUT      ?= build-web
 WEB      := $(OUT)/web
 FONT     ?= build/generated/pcfont.cpp
+# The natively built icon generator (the icons of the desktop entries).
+ICONGEN  ?= build/packaging/tellura-icongen
 
 # Debian's Emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH := /usr/share/nodejs
@@ -22,7 +24,7 @@ LDFLAGS  := -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEM
             --pre-js platform/web/pre.js --pre-js platform/web/keybar.js --pre-js platform/web/mirror.js
 
 .PHONY: all bench
-all: $(WEB)/tellura.js $(WEB)/index.html
+all: $(WEB)/tellura.js $(WEB)/index.html $(WEB)/manifest.webmanifest $(WEB)/sw.js
 
 # The map benchmarks in the browser, with the page's flags (not shipped).
 BENCH_OBJECTS := $(filter-out $(OUT)/obj/platform/web/% $(OUT)/obj/apps/web.o,$(OBJECTS)) $(OUT)/obj/bench/web/redraw.o
@@ -48,8 +50,19 @@ $(WEB)/tellura.js: $(OBJECTS) $(DATA) platform/web/pre.js platform/web/keybar.js
 	@mkdir -p $(WEB)
 	$(EMXX) $(OBJECTS) $(LDFLAGS) $(foreach f,$(DATA),--preload-file $(f)@/install/$(notdir $(f))) -o $@
 
-$(WEB)/index.html: platform/web/index.html
+$(WEB)/index.html $(WEB)/manifest.webmanifest: $(WEB)/%: platform/web/%
 	@mkdir -p $(WEB)
 	cp $< $@
+
+$(WEB)/icons/icon-%.png: $(ICONGEN)
+	@mkdir -p $(dir $@)
+	$(ICONGEN) data $* $@
+
+# The worker's version is a digest of everything it caches, so that each
+# build that changes a file replaces the cache.
+CACHED := $(addprefix $(WEB)/,index.html tellura.js tellura.data manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+$(WEB)/sw.js: platform/web/sw.js $(CACHED)
+	version=$$(cat $(CACHED) $(WEB)/tellura.wasm | sha256sum | cut -c1-16); \
+	  sed "s/@VERSION@/$$version/" $< > $@
 
 -include $(OBJECTS:.o=.d)

@@ -757,3 +757,77 @@ describe('keyboard and screen readers', () => {
     });
   }
 });
+
+describe('offline and installable', () => {
+  // A copy of the built folder on a server of its own, which the test can
+  // stop and change.
+  async function ownServer() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-web-'));
+    fs.cpSync(root, dir, { recursive: true });
+    return { dir, server: await serve(dir) };
+  }
+  const cached = (page) => page.waitForFunction(async () => navigator.serviceWorker.controller &&
+    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8,
+  { timeout: 20000, polling: 100 });
+
+  test('after the first visit the page starts without a network', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await open(page, own.url + '?clock=2026-06-21T12:03:10');
+      await cached(page);
+      await own.close();
+      await open(page, own.url + '?clock=2026-06-21T12:03:10');
+      await waitForText(page, 'ESC for Main Menu');
+      // Another address of the same page too.
+      await open(page, own.url + '?program=LEAFVIEW');
+      await waitForText(page, 'HELP - page  1 of 10');
+    } finally {
+      await page.closeAll();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('a new build replaces the old cache', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await open(page, own.url);
+      await cached(page);
+      const before = await page.evaluate(() => caches.keys());
+      const sw = path.join(dir, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const Version = '[^']*'/, "const Version = 'next'"));
+      await open(page, own.url);
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'tellura-next', { timeout: 20000, polling: 100 })
+        .catch(async () => assert.fail(`caches ${await page.evaluate(() => caches.keys())} (before: ${before})`));
+    } finally {
+      await page.closeAll();
+      await own.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('the browser can install the page', async () => {
+    // Not in a context of its own: those are incognito, where nothing installs.
+    const page = await chromium.newPage();
+    page.closeAll = () => page.close();
+    await open(page, server.url);
+    await cached(page);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+    await page.closeAll();
+  });
+
+  test('opened as a file the page says how to serve it', async () => {
+    const page = await newPage();
+    await page.goto('file://' + path.join(root, 'index.html'), { waitUntil: 'load' });
+    const shown = await page.$eval('#file-message', (e) => e.textContent);
+    assert.match(shown, /must be served, not opened as a file.*make run-web/);
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+});
