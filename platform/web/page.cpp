@@ -19,6 +19,9 @@
 
 // The page's side of the host lives in pre.js as Module.tellura; these are
 // the calls into it.
+EM_JS(int, pageQueryBytes, (), {
+    return lengthBytesUTF8(location.search);
+});
 EM_JS(void, pageQuery, (char* out, int size), {
     stringToUTF8(location.search, out, size);
 });
@@ -28,8 +31,11 @@ EM_JS(void, pageShowErrors, (const char* text), {
 EM_JS(void, pageStarted, (const char* program), {
     Module.tellura.started(UTF8ToString(program));
 });
-EM_JS(void, pageEnded, (const char* program, int status), {
-    Module.tellura.ended(UTF8ToString(program), status);
+EM_JS(void, pageEnded, (int status), {
+    Module.tellura.ended(status);
+});
+EM_JS(void, pageShowProgram, (const char* program), {
+    Module.tellura.showProgram(UTF8ToString(program));
 });
 EM_JS(void, pagePresent, (const void* pixels, int width, int height, int x, int y, int w, int h), {
     Module.tellura.present(pixels, width, height, x, y, w, h);
@@ -49,6 +55,9 @@ EM_JS(void, pageToggleFullscreen, (), {
 });
 EM_JS(void, pageWake, (), {
     Module.tellura.wake();
+});
+EM_JS(void, pageCaret, (int x, int y, int w, int h, const void* on, const void* off), {
+    Module.tellura.caretCell(x, y, w, h, on, off);
 });
 // Something new is on the screen: the key bar and the text mirror look again.
 EM_JS(void, pageDrawn, (int caret, int graphics), {
@@ -113,7 +122,7 @@ public:
             seenChanges_ = m.changes();
             return;
         }
-        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs()));
+        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs(), false));
         lastYield_ = nowMs();
         tick(m);
         present(m);
@@ -202,6 +211,14 @@ private:
         m_.mouse.moveTo(x, y, domButtons & 3);
     }
 
+    // 0x00RRGGBB to the canvas's bytes R, G, B, A (little endian).
+    static void toCanvas(const std::uint32_t* src, std::uint32_t* dst, int n) {
+        for (int x = 0; x < n; ++x) {
+            const std::uint32_t p = src[x];
+            dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+        }
+    }
+
     void present(emu::Machine& m) {
         const int width = m.displayWidth(), height = m.displayHeight();
         if (width != width_ || height != height_) {
@@ -211,40 +228,64 @@ private:
             m.markAllDirty();
         }
         std::vector<emu::Rect> rects = m.takeDirty();
-        const bool caretOn = caret_.update(m, nowMs(), rects);
         const bool caretShown = m.console.caretVisible();
-        if (!rects.empty() || caretShown != caretShown_) {
-            caretShown_ = caretShown;
-            drawn_ = true;
-        }
+        if (!rects.empty() || caretShown != caretShown_) drawn_ = true;
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
             pagePointerHidden(own);
             ownPointer_ = own;
         }
+        // The picture without the caret; the page blinks the caret itself.
+        const emu::Rect cell = caretCell(m);
+        bool caretTouched = caretShown != caretShown_ || cell.x0 != caretAt_.x0 || cell.y0 != caretAt_.y0;
         for (emu::Rect r : rects) {
             r.x0 = std::max(r.x0, 0);
             r.y0 = std::max(r.y0, 0);
             r.x1 = std::min(r.x1, width);
             r.y1 = std::min(r.y1, height);
             if (r.empty()) continue;
+            if (r.x0 < cell.x1 && cell.x0 < r.x1 && r.y0 < cell.y1 && cell.y0 < r.y1) caretTouched = true;
             scratch_.resize(std::size_t(r.width()) * r.height());
-            m.render(r, scratch_.data(), r.width(), caretOn);
-            // 0x00RRGGBB to the canvas's bytes R, G, B, A (little endian).
-            for (int y = 0; y < r.height(); ++y) {
-                const std::uint32_t* src = scratch_.data() + std::size_t(y) * r.width();
-                std::uint32_t* dst = frame_.data() + std::size_t(r.y0 + y) * width + r.x0;
-                for (int x = 0; x < r.width(); ++x) {
-                    const std::uint32_t p = src[x];
-                    dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
-                }
-            }
+            m.render(r, scratch_.data(), r.width(), false);
+            for (int y = 0; y < r.height(); ++y)
+                toCanvas(scratch_.data() + std::size_t(y) * r.width(), frame_.data() + std::size_t(r.y0 + y) * width + r.x0,
+                         r.width());
             pagePresent(frame_.data(), width, height, r.x0, r.y0, r.width(), r.height());
         }
+        caretShown_ = caretShown;
+        caretAt_ = cell;
+        if (caretTouched) showCaret(m, caretShown ? cell : emu::Rect{});
         if (drawn_) {
             drawn_ = false;
             pageDrawn(caretShown_ ? 1 : 0, m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0);
         }
+    }
+
+    static emu::Rect caretCell(const emu::Machine& m) {
+        const int h = m.console.cellHeight(), c = m.console.cursorColumn(), r = m.console.cursorRow();
+        return emu::Rect{(c - 1) * 8, (r - 1) * h, c * 8, r * h};
+    }
+
+    // Hands the page the caret's cell as it looks with the caret and
+    // without; the page's own timer blinks it, so the program sleeps on
+    // through the blinks. An empty cell: no caret.
+    void showCaret(const emu::Machine& m, emu::Rect cell) {
+        cell.x1 = std::min(cell.x1, width_);
+        cell.y1 = std::min(cell.y1, height_);
+        if (cell.empty() || cell.x0 < 0 || cell.y0 < 0) {
+            pageCaret(0, 0, 0, 0, nullptr, nullptr);
+            return;
+        }
+        const int w = cell.width(), h = cell.height();
+        scratch_.resize(std::size_t(w) * h);
+        caretOn_.resize(std::size_t(w) * h);
+        caretOff_.resize(std::size_t(w) * h);
+        m.render(cell, scratch_.data(), w, true);
+        for (int y = 0; y < h; ++y) {
+            toCanvas(scratch_.data() + std::size_t(y) * w, caretOn_.data() + std::size_t(y) * w, w);
+            std::copy_n(frame_.data() + std::size_t(cell.y0 + y) * width_ + cell.x0, w, caretOff_.data() + std::size_t(y) * w);
+        }
+        pageCaret(cell.x0, cell.y0, w, h, caretOn_.data(), caretOff_.data());
     }
 
     emu::Machine& m_;
@@ -254,9 +295,10 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> frame_, scratch_;
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
-    emu::CaretBlink caret_;
     bool ownPointer_ = false;
     bool caretShown_ = false, drawn_ = false;
+    emu::Rect caretAt_{};
+    std::vector<std::uint32_t> caretOn_, caretOff_;
 };
 
 Page* activePage = nullptr;
@@ -264,10 +306,13 @@ std::string lastScreen;   // after the program ended
 
 }  // namespace
 
+void showRunningProgram(const std::string& program) { pageShowProgram(program.c_str()); }
+
 int runInPage(const std::vector<std::string>& programs, const std::function<int(Pc&, const std::string&)>& run) {
-    std::vector<char> query(4096);
+    // All of it: a long address is refused, not read in part.
+    std::vector<char> query(std::size_t(pageQueryBytes()) + 1);
     pageQuery(query.data(), int(query.size()));
-    const web::PageParams params = web::parsePageParams(query.data(), programs);
+    const web::PageParams params = web::parsePageParams(std::string_view(query.data()), programs);
     if (!params.errors.empty()) {
         std::string text;
         for (const std::string& e : params.errors) text += e + "\n";
@@ -295,7 +340,7 @@ int runInPage(const std::vector<std::string>& programs, const std::function<int(
     lastScreen = page.screenText();
     activePage = nullptr;
     machine.setHost(nullptr);
-    pageEnded(params.program.c_str(), status);
+    pageEnded(status);
     return status;
 }
 

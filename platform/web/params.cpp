@@ -41,12 +41,11 @@ std::string upper(std::string s) {
 std::string shown(const std::string& value) {
     std::string out;
     for (char c : value) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127) continue;
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) continue;
+        // Cut before a character, never inside one of UTF-8's several bytes.
+        if (out.size() >= 40 && (byte & 0xC0) != 0x80) return out + "...";
         out += c;
-        if (out.size() >= 40) {
-            out += "...";
-            break;
-        }
     }
     return out;
 }
@@ -92,6 +91,11 @@ PageParams parsePageParams(std::string_view query, const std::vector<std::string
     PageParams p;
     if (!programs.empty()) p.program = programs.front();
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    if (query.size() > MaxQueryBytes) {
+        p.errors.push_back("The address is too long: its parameters take " + std::to_string(query.size()) +
+                           " bytes, and this page reads at most " + std::to_string(MaxQueryBytes) + ".");
+        return p;
+    }
     bool seenProgram = false, seenClock = false, seenReset = false;
     auto once = [&](bool& seen, const std::string& name) {
         if (seen) p.errors.push_back("The parameter " + name + " is given twice.");

@@ -35,6 +35,26 @@ Module.tellura = (function () {
     if (t.frames++ === 0) t.firstFrameAt = performance.now();
   };
 
+  // The caret blinks by the page's timer, in step with the other hosts'
+  // (on for the first 266 ms of every 532): only its cell is drawn, and the
+  // program is not woken for it.
+  const CaretHalfPeriod = 266;
+  let caret = null, caretTimer = null;
+  const drawCaret = () => {
+    clearTimeout(caretTimer);
+    caretTimer = null;
+    if (!caret || !context) return;
+    const now = performance.now(), phase = now % (2 * CaretHalfPeriod);
+    context.putImageData(phase < CaretHalfPeriod ? caret.on : caret.off, caret.x, caret.y);
+    caretTimer = setTimeout(drawCaret, CaretHalfPeriod - phase % CaretHalfPeriod + 1);
+  };
+  t.caretCell = (x, y, w, h, on, off) => {
+    const copy = (at) => new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4).slice(), w, h);
+    caret = w > 0 ? { x, y, on: copy(on), off: copy(off) } : null;
+    if (caret) drawCaret();
+    else clearTimeout(caretTimer);
+  };
+
   // Every mode fills the same 4:3 area, as large as the stage allows, in
   // whole device pixels at one scale across and down (a multiple of 4 by
   // the same multiple of 3), its corner on a device pixel: the browser then
@@ -169,9 +189,20 @@ Module.tellura = (function () {
     }
     box.hidden = lines.length === 0;
   };
+  // An address of this page for `program`, keeping the other parameters
+  // (the clock above all) but never a reset.
+  const addressFor = (program, reset) => {
+    const params = new URLSearchParams();
+    params.set('program', program);
+    new URLSearchParams(location.search).forEach((value, name) => {
+      if (name !== 'program' && name !== 'reset') params.append(name, value);
+    });
+    if (reset) params.set('reset', '1');
+    return '?' + params.toString();
+  };
   const startLink = (program) => {
     const a = document.createElement('a');
-    a.href = '?program=' + encodeURIComponent(program);
+    a.href = addressFor(program);
     a.textContent = 'Start ' + program + ' again';
     return a;
   };
@@ -191,26 +222,41 @@ Module.tellura = (function () {
     $('message').appendChild(p);
   };
 
-  t.started = (program) => {
-    t.state = 'running';
+  // The header, the title, the footer's keys and the links name the
+  // program running now, through every hand-over.
+  t.showProgram = (program) => {
     t.program = program;
-    $('loading').hidden = true;
     $('program').textContent = program;
     document.title = program + ' \u2013 TELLURA';
     for (const row of document.querySelectorAll('[data-keys]')) row.hidden = row.dataset.keys !== program;
-    $('reset').href = '?program=' + encodeURIComponent(program) + '&reset=1';
+    for (const a of document.querySelectorAll('a[data-program]')) a.href = addressFor(a.dataset.program);
+    $('reset').href = addressFor(program, true);
     $('screen').setAttribute('aria-label', program + ' screen: type here; its text follows below');
+  };
+
+  t.started = (program) => {
+    t.state = 'running';
+    $('loading').hidden = true;
+    t.showProgram(program);
     t.layout();
     // Keys go to the program while the picture has the focus.
     $('screen').focus({ preventScroll: true });
   };
 
-  t.ended = (program, status) => {
+  // The picture gives way to the message, whose link takes the focus: it
+  // is where the eye, the finger and the keyboard are.
+  t.ended = (status) => {
     t.state = 'ended';
     say('message', [status === 0 ? 'The program has ended.' : 'The program has stopped.']);
     const p = document.createElement('p');
-    p.appendChild(startLink(program));
+    const again = startLink(t.program);
+    p.appendChild(again);
     $('message').appendChild(p);
+    $('stage').hidden = true;
+    document.body.classList.add('nostage');
+    if ($('keybar')) $('keybar').hidden = true;
+    t.caretCell(0, 0, 0, 0, 0, 0);
+    again.focus();
   };
 
   // ---- working folder ----------------------------------------------------
@@ -353,6 +399,10 @@ Module.tellura = (function () {
   document.addEventListener('fullscreenchange', () => t.layout());
   t.ready(() => {
     t.layout();
+    const reset = $('reset');
+    if (reset) reset.addEventListener('click', (e) => {
+      if (!window.confirm('Forget the settings and highlighted places saved in this browser, and start again with the shipped ones?')) e.preventDefault();
+    });
     const canvas = $('screen');
     if (!canvas) return;
     // The stage changes size with the key bar, the menu and the messages too.

@@ -329,15 +329,49 @@ describe('the page around the program', () => {
     await page.closeAll();
   });
 
-  test('Q on the Main menu ends the program, and the page offers to start it again', async () => {
+  // On any screen the link lies in sight and takes the focus.
+  for (const [width, height, deviceScaleFactor] of [[1024, 820, 1], [667, 375, 2]]) {
+    test(`Q on the Main menu ends the program, and the page offers to start it again (${width} x ${height})`, async () => {
+      const page = await newPage();
+      await page.setViewport({ width, height, deviceScaleFactor });
+      await openMainMenu(page);
+      await press(page, 'q');
+      await waitForText(page, 'Press any key to leave the program.');
+      await press(page, 'x');
+      await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
+      assert.match(await page.$eval('#message', (e) => e.textContent), /The program has ended\.Start TLV35 again/);
+      // The clock of the address comes along.
+      assert.equal(await page.$eval('#message a', (a) => a.getAttribute('href')), '?program=TLV35&clock=2026-06-21T12%3A03%3A10');
+      const reachable = await page.$eval('#message a', (a) => {
+        const r = a.getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === a && document.activeElement === a;
+      });
+      assert.ok(reachable, 'the link is in sight, on top and focused');
+      await page.closeAll();
+    });
+  }
+
+  test('the header\'s links keep the address\'s parameters, and a reset asks first', async () => {
     const page = await newPage();
-    await openMainMenu(page);
-    await press(page, 'q');
-    await waitForText(page, 'Press any key to leave the program.');
-    await press(page, 'x');
-    await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
-    assert.match(await page.$eval('#message', (e) => e.textContent), /The program has ended\.Start TLV35 again/);
-    assert.equal(await page.$eval('#message a', (a) => a.getAttribute('href')), '?program=TLV35');
+    await openLiveMap(page);
+    const links = await page.$$eval('#links a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, [
+      '?program=TLV35&clock=2026-06-21T12%3A03%3A10', '?program=TLC35&clock=2026-06-21T12%3A03%3A10',
+      '?program=TINTCARD&clock=2026-06-21T12%3A03%3A10', '?program=LEAFVIEW&clock=2026-06-21T12%3A03%3A10',
+      '?program=TLV35&clock=2026-06-21T12%3A03%3A10&reset=1',
+    ]);
+    const asked = [];
+    page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+    await page.click('#reset');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(asked.length, 1);
+    assert.match(asked[0], /^Forget the settings/);
+    assert.equal(await page.evaluate(() => location.search), '?clock=2026-06-21T12:03:10');
+    page.once('dialog', (d) => d.accept());
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reset')]);
+    await page.waitForFunction(() => Module.tellura.state === 'running', { timeout: 20000 });
+    // The reset was done, and the address forgets it.
+    assert.equal(await page.evaluate(() => location.search), '?program=TLV35&clock=2026-06-21T12%3A03%3A10');
     await page.closeAll();
   });
 });
@@ -352,8 +386,13 @@ describe('hand-over between the programs', () => {
     await waitForText(page, 'HELP - page  2 of 10');
     await press(page, 'End');
     await waitForText(page, 'HELP - page 10 of 10');
+    // The page names the program running now.
+    const named = () => page.evaluate(() => [document.getElementById('program').textContent, document.title,
+      [...document.querySelectorAll('footer [data-keys]')].filter((p) => !p.hidden).map((p) => p.dataset.keys).join()]);
+    assert.deepEqual(await named(), ['LEAFVIEW', 'LEAFVIEW \u2013 TELLURA', 'LEAFVIEW']);
     await press(page, 'Escape');
     await waitForText(page, 'M A I N   M E N U');
+    assert.deepEqual(await named(), ['TLV35', 'TLV35 \u2013 TELLURA', 'TLV35']);
     await page.closeAll();
   });
 
@@ -393,9 +432,10 @@ describe('address parameters', () => {
     ['?clock=noon', 'clock=noon is not a date and time: write YYYY-MM-DDTHH:MM:SS'],
     ['?colour=red', 'The parameter "colour" is not known: this page takes program, clock and reset.'],
     ['?reset=yes', 'reset=yes is not understood: use reset=1.'],
+    ['?' + '&'.repeat(4100), 'The address is too long: its parameters take 4100 bytes, and this page reads at most 4096.'],
   ];
   for (const [query, message] of refused) {
-    test(`${query} shows why the page does not start`, async () => {
+    test(`${query.slice(0, 40)} shows why the page does not start`, async () => {
       const page = await newPage();
       await open(page, server.url + query, ['refused']);
       const shown = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
