@@ -61,6 +61,16 @@ bench-web: web tests/web/node_modules/.installed
 	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
 
+# Lighthouse's scores for the page (README, "In the browser"); pinned in a
+# folder of its own, which the tests do not need.
+.PHONY: lighthouse-web
+lighthouse-web: web tests/web/node_modules/.installed tests/web/lighthouse/node_modules/.installed
+	cd tests/web/lighthouse && node run.mjs ../../../$(WEB_BUILD)/web
+
+tests/web/lighthouse/node_modules/.installed: tests/web/lighthouse/package.json tests/web/lighthouse/package-lock.json
+	cd tests/web/lighthouse && npm ci --no-audit --no-fund --ignore-scripts
+	touch $@
+
 tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
 	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq nodejs npm; }
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts

@@ -12,14 +12,20 @@
     (t.graphics === 1 && text.includes('ESC for Main Menu') && !text.includes('MAP OPTION KEYS')) ||
     (t.graphics === 2 && t.program === 'TLC35' && text.trim() === '');
 
-  let said = null;
+  let said = null, mapSeen = null;
   const look = (text, asked) => {
     let lines, same;
     if (onLiveMap(text) && Module._tellura_map_summary) {
+      // The words are made again only when more than the clock and the
+      // pointer's readout has changed on the screen, or when asked.
+      const seen = t.graphics + text.replace(/\d\d:\d\d:\d\d|Lat:.*|Lon:.*/g, '');
+      if (seen === mapSeen && !asked) return;
+      mapSeen = seen;
       lines = UTF8ToString(Module._tellura_map_summary(t.graphics)).split('\n');
       // Line 2 is the clock.
       same = 'map\n' + lines.filter((_, i) => i !== 1).join('\n');
     } else {
+      mapSeen = null;
       lines = rows(text);
       same = lines.join('\n');
     }

@@ -252,9 +252,9 @@ private:
                          r.width());
             pagePresent(frame_.data(), width, height, r.x0, r.y0, r.width(), r.height());
         }
+        if (caretTouched && (caretShown || caretShown_)) showCaret(m, caretShown ? cell : emu::Rect{});
         caretShown_ = caretShown;
         caretAt_ = cell;
-        if (caretTouched) showCaret(m, caretShown ? cell : emu::Rect{});
         if (drawn_) {
             drawn_ = false;
             pageDrawn(caretShown_ ? 1 : 0, m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0);
