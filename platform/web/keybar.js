@@ -33,8 +33,8 @@
     if (caret || /#/.test(text)) for (const d of digits) keys.add(d);
     if (caret) for (const mark of entryMarks) keys.add(mark);
     // Text entries (a place's comment) take any letter.
-    const text_ = caret && /COMMENT:/.test(text);
-    return { keys: [...digits, ...entryMarks, ...letters].filter((k) => keys.has(k)), letters: text_ };
+    const wantsText = caret && /COMMENT:/.test(text);
+    return { keys: [...digits, ...entryMarks, ...letters].filter((k) => keys.has(k)), letters: wantsText };
   };
 
   const press = (key) => {
