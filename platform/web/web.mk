@@ -15,7 +15,9 @@ SOURCES := $(wildcard core/*.cpp astro/*.cpp helppager/*.cpp screens/*.cpp colou
                       vgamap/*.cpp cgamap/*.cpp apps/launcher/*.cpp platform/emu/*.cpp \
                       platform/web/*.cpp) apps/web.cpp
 OBJECTS := $(patsubst %.cpp,$(OUT)/obj/%.o,$(SOURCES)) $(OUT)/obj/pcfont.o
-DATA    := $(filter-out data/README,$(wildcard data/*))
+# The four programs' installation files; the true-colour map's textures
+# (the JPEG pictures) are no part of them.
+DATA    := $(filter-out data/README data/%.jpg,$(wildcard data/*))
 
 CXXFLAGS := -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -I. -MMD -MP
 LDFLAGS  := -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 \
@@ -46,7 +48,7 @@ $(OUT)/obj/pcfont.o: $(FONT)
 	$(EMXX) $(CXXFLAGS) -c $< -o $@
 
 # The data lands read-only in /install; the page seeds the working folder.
-$(WEB)/tellura.js: $(OBJECTS) $(DATA) platform/web/pre.js platform/web/keybar.js platform/web/mirror.js
+$(WEB)/tellura.js: $(OBJECTS) $(DATA) platform/web/web.mk platform/web/pre.js platform/web/keybar.js platform/web/mirror.js
 	@mkdir -p $(WEB)
 	$(EMXX) $(OBJECTS) $(LDFLAGS) $(foreach f,$(DATA),--preload-file $(f)@/install/$(notdir $(f))) -o $@
 
