@@ -1,6 +1,6 @@
 # make run / make test work on a fresh Debian machine: missing packages are
 # installed first (with sudo when not root).
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libgtest-dev \
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libgtest-dev \
             libbenchmark-dev kbd tzdata \
             dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db xvfb xdotool
 BUILD    := build
@@ -54,12 +54,13 @@ run-web: web
 # does, unless a test puts it in another zone.
 test-web: web build tests/web/node_modules/.installed
 	cd tests/web && TZ=UTC TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
-	  node --test web.test.mjs clock.test.mjs
+	  node --test web.test.mjs clock.test.mjs map.test.mjs
 
 # Speed and size of the browser edition (README, "In the browser").
 bench-web: web tests/web/node_modules/.installed
 	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
+	cd tests/web && node measure-map.mjs ../../$(WEB_BUILD)/web
 
 # Lighthouse's scores for the page (README, "In the browser"); pinned in a
 # folder of its own, which the tests do not need.
@@ -208,6 +209,9 @@ screenshots: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots && cp data/*.DAT data/MAP* $(BUILD)/screenshots/
 	$(BUILD)/apps/tlv35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlv35.png --at 2026-06-21T12:00:00
 	$(BUILD)/apps/tlc35 --dir $(BUILD)/screenshots --snapshot docs/screenshot-tlc35.png --at 2026-06-21T12:00:00 --scale 2
+	$(BUILD)/apps/tellura map --dir data --size 1600x900 --at 2026-12-21T18:00:00Z --output docs/tellura-map.png
+	$(BUILD)/apps/tellura map --dir data --size 720x720 --projection globe --look-from sun \
+	  --at 2026-12-21T18:00:00Z --output docs/tellura-globe.png
 
 # Regenerates the installation data in data/ from public sources.
 data:

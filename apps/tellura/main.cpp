@@ -8,6 +8,7 @@
 
 #include "apps/cli/commandline.h"
 #include "apps/tellura/almanac_commands.h"
+#include "apps/tellura/map_command.h"
 #include "apps/tellura/subcommand.h"
 #include "tellura_version.h"
 
@@ -23,6 +24,7 @@ const std::vector<Subcommand> subcommands = {
     {"month", "sunrise, sunset and the Moon for every day of a month", tellura::cli::runMonthCommand},
     {"next", "when the next sunrise, sunset, dawn... is", tellura::cli::runNextCommand},
     {"wait", "sleep until the next sunrise, sunset, dawn...", tellura::cli::runWaitCommand},
+    {"map", "a true-colour picture of day and night: a file, a wallpaper or a window", tellura::runMapCommand},
 };
 
 std::span<const Subcommand> table() { return subcommands; }

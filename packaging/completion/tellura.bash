@@ -32,7 +32,19 @@ _tellura() {
         --dir)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
-        --date | --month | --lat | --lon | --offset)
+        --projection)
+            COMPREPLY=($(compgen -W "flat globe" -- "$cur"))
+            return ;;
+        --centre)
+            COMPREPLY=($(compgen -W "sun observer" -- "$cur"))
+            return ;;
+        --look-from)
+            COMPREPLY=($(compgen -W "observer sun moon" -- "$cur"))
+            return ;;
+        --output)
+            COMPREPLY=($(compgen -f -X '!*.png' -- "$cur") $(compgen -d -- "$cur"))
+            return ;;
+        --date | --month | --lat | --lon | --offset | --size | --at | --every | --then)
             return ;;
     esac
 

@@ -15,8 +15,7 @@ SOURCES := $(wildcard core/*.cpp astro/*.cpp helppager/*.cpp screens/*.cpp colou
                       vgamap/*.cpp cgamap/*.cpp apps/launcher/*.cpp platform/emu/*.cpp \
                       platform/web/*.cpp) apps/web.cpp
 OBJECTS := $(patsubst %.cpp,$(OUT)/obj/%.o,$(SOURCES)) $(OUT)/obj/pcfont.o
-# The four programs' installation files; the true-colour map's textures
-# (the JPEG pictures) are no part of them.
+# The true-colour maps belong to the map page, which fetches them itself.
 DATA    := $(filter-out data/README data/%.jpg,$(wildcard data/*))
 
 CXXFLAGS := -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -I. -MMD -MP
@@ -25,8 +24,8 @@ LDFLAGS  := -O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEM
             -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js \
             --pre-js platform/web/pre.js --pre-js platform/web/keybar.js --pre-js platform/web/mirror.js
 
-.PHONY: all bench
-all: $(WEB)/tellura.js $(WEB)/index.html $(WEB)/manifest.webmanifest $(WEB)/sw.js
+.PHONY: all bench map
+all: $(WEB)/tellura.js $(WEB)/index.html $(WEB)/manifest.webmanifest map $(WEB)/sw.js
 
 # The map benchmarks in the browser, with the page's flags (not shipped).
 BENCH_OBJECTS := $(filter-out $(OUT)/obj/platform/web/% $(OUT)/obj/apps/web.o,$(OBJECTS)) $(OUT)/obj/bench/web/redraw.o
@@ -38,6 +37,30 @@ $(OUT)/bench/bench.js: $(BENCH_OBJECTS) $(DATA)
 $(OUT)/bench/index.html:
 	@mkdir -p $(dir $@)
 	echo '<!DOCTYPE html><meta charset="utf-8"><title>bench</title><script src="bench.js"></script>' > $@
+
+# The true-colour map page: the daynight library for the page's canvas. The
+# page decodes the JPEG maps itself (no libjpeg here) and runs no thread.
+MAP_SOURCES  := $(wildcard core/*.cpp astro/*.cpp) \
+                $(filter-out daynight/texture_file.cpp daynight/threads.cpp,$(wildcard daynight/*.cpp)) \
+                platform/web/params.cpp platform/web/map_params.cpp apps/webmap.cpp
+MAP_OBJECTS  := $(patsubst %.cpp,$(OUT)/obj/%.o,$(MAP_SOURCES))
+MAP_SETTINGS := data/TLV35.DAT data/HLITEV35.DAT
+MAP_TEXTURES := $(WEB)/earth-day.jpg $(WEB)/earth-night.jpg
+map: $(WEB)/tellura-map.js $(WEB)/map.html $(MAP_TEXTURES)
+$(WEB)/tellura-map.js: $(MAP_OBJECTS) $(MAP_SETTINGS) platform/web/map.js
+	@mkdir -p $(WEB)
+	$(EMXX) $(MAP_OBJECTS) -O2 -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
+	  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString \
+	  $(foreach f,$(MAP_SETTINGS),--embed-file $(f)@/install/$(notdir $(f))) \
+	  --pre-js platform/web/map.js -o $@
+$(WEB)/map.html: platform/web/map.html
+	@mkdir -p $(WEB)
+	cp $< $@
+$(WEB)/%.jpg: data/%.jpg
+	@mkdir -p $(WEB)
+	cp $< $@
+# The picture's pixel loops as the native build compiles them.
+$(OUT)/obj/daynight/render.o: CXXFLAGS += -fno-math-errno -fno-trapping-math
 
 $(OUT)/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)
@@ -67,4 +90,4 @@ $(WEB)/sw.js: platform/web/sw.js $(CACHED)
 	version=$$(cat $(CACHED) $(WEB)/tellura.wasm | sha256sum | cut -c1-16); \
 	  sed "s/@VERSION@/$$version/" $< > $@
 
--include $(OBJECTS:.o=.d)
+-include $(OBJECTS:.o=.d) $(MAP_OBJECTS:.o=.d)

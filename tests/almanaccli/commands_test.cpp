@@ -362,7 +362,7 @@ TEST(UsageErrors, OneLineNamingTheValueAndStatusTwo) {
 }
 
 TEST(UsageErrors, HelpOfEverySubcommand) {
-    for (const char* name : {"sun", "moon", "almanac", "month", "next", "wait"}) {
+    for (const char* name : {"sun", "moon", "almanac", "month", "next", "wait", "map"}) {
         const Result r = tellura({name, "--help"});
         EXPECT_EQ(r.status, 0) << name;
         EXPECT_NE(r.out.find(std::string("usage: tellura ") + name), std::string::npos) << r.out;

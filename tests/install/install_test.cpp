@@ -26,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -354,7 +355,7 @@ TEST_F(Installed, ManualPagesRead) {
         }
         EXPECT_NE(r.out.find("THE CLOCK AND THE ZONE"), std::string::npos) << name;
     }
-    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script"}) {
+    for (const char* name : {"tlv35", "tlc35", "tintcard", "leafview", "tellura", "tellura-script", "tellura-map"}) {
         const fs::path page = usr() / "share/man/man1" / (std::string(name) + ".1.gz");
         const Result r = run({{"/usr/bin/man", "--warnings", "-l", page.string()},
                               {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C.UTF-8"}}});
@@ -366,7 +367,9 @@ TEST_F(Installed, ManualPagesRead) {
         EXPECT_NE(r.out.find("TELLURA " + version), std::string::npos) << name;
         // What a user of a window program asks: the keys, the environment, the files.
         const std::string command = name;
-        if (command == "tellura") continue;   // a terminal command, not a window program
+        // a terminal command, and tellura map, whose window takes none of
+        // the editions' options
+        if (command == "tellura" || command == "tellura-map") continue;
         if (command != "tellura-script") {
             for (const char* section : {"KEYS", "ENVIRONMENT", "FILES"})
                 EXPECT_NE(r.out.find(std::string("\n") + section + "\n"), std::string::npos) << name << ": " << section;
@@ -1360,8 +1363,10 @@ TEST_F(Installed, DebianPackage) {
     EXPECT_EQ(field("Version"), version);
     // The dependencies come from the binaries' libraries.
     const std::string depends = field("Depends");
-    for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libstdc++6"})
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libstdc++6", "libfreetype6"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    // and the labels' font, which no binary links to.
+    EXPECT_NE(depends.find("fonts-dejavu-core"), std::string::npos) << depends;
 
     const Result listing = run({{"/usr/bin/dpkg-deb", "--contents", deb.string()}});
     ASSERT_EQ(listing.status, 0);
@@ -1378,7 +1383,9 @@ TEST_F(Installed, DebianPackage) {
                                  "./usr/share/icons/hicolor/256x256/apps/org.tellura.tellura.png",
                                  "./usr/share/icons/hicolor/scalable/apps/org.tellura.tellura.svg",
                                  "./usr/share/metainfo/org.tellura.tellura.metainfo.xml",
-                                 "./usr/share/man/man1/tlv35.1.gz", "./usr/share/doc/tellura/copyright"})
+                                 "./usr/share/man/man1/tlv35.1.gz", "./usr/share/doc/tellura/copyright",
+                                 "./usr/share/man/man1/tellura-map.1.gz",
+                                 "./usr/lib/systemd/user/tellura-map-wallpaper.service"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
 
     // No maintainer scripts: removing the package touches only its own
@@ -1389,3 +1396,85 @@ TEST_F(Installed, DebianPackage) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// tellura map
+
+TEST_F(Installed, MapReadsTheInstalledSettingsAndWritesOnlyThePicture) {
+    const std::string unit = readFile(usr() / "lib/systemd/user/tellura-map-wallpaper.service");
+    EXPECT_NE(unit.find("\nExecStart=tellura map --every 5 --output %C/tellura/earth.png\n"), std::string::npos) << unit;
+
+    // TLV35 has not run: the installed settings are read and no per-user
+    // directory is made. Without a display or --size: 1920 x 1080.
+    const fs::path out = scratch / "earth.png";
+    for (const auto& [size, width, height] : {std::tuple{"640x400", 640, 400}, std::tuple{"", 1920, 1080}}) {
+        std::vector<std::string> args = {program("tellura"), "map", "--output", out.string(), "--at",
+                                         "2026-03-20T14:46:00Z"};
+        if (*size) args.insert(args.end(), {"--size", size});
+        const Result r = start(args);
+        ASSERT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(r.err, "");
+        const auto picture = readPng(out);
+        ASSERT_TRUE(picture) << size;
+        EXPECT_EQ(picture->width, width);
+        EXPECT_EQ(picture->height, height);
+    }
+    EXPECT_FALSE(fs::exists(userDir()));
+
+    const Result usage = start({program("tellura"), "map", "--output", out.string(), "--size", "300x200"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err,
+              "tellura map: --size 300x200 is out of range: the width goes from 320 to 7680, the height from 200 "
+              "to 4320 (see tellura map --help)\n");
+}
+
+TEST_F(Installed, MapWallpaperRunsTheCommandAfterEachPictureAndStopsOnSigterm) {
+    // Blanks and a quote in the names: the command is run without a shell.
+    const fs::path out = scratch / "wall paper's.png";
+    const fs::path copy = scratch / "copy of it.png";
+    const pid_t pid = spawn(Command({program("tellura"), "map", "--every", "1", "--size", "320x200", "--output",
+                                     out.string(), "--then", "cp {} \"" + copy.string() + "\""},
+                                    {{"XDG_DATA_HOME", xdg().string()}}),
+                            scratch / "in", scratch / "out", scratch / "err");
+    for (int tries = 0; tries < 200 && !fs::exists(copy); ++tries) ::usleep(50000);
+    ASSERT_TRUE(fs::exists(copy)) << readFile(scratch / "err");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitAtMost(pid, 20), 0) << readFile(scratch / "err");
+    const auto picture = readPng(copy);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 320);
+    EXPECT_EQ(readFile(copy), readFile(out));
+    EXPECT_EQ(readFile(scratch / "err"), "");
+    // Nothing half-written is left beside the picture.
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(Installed, MapWindowSavesAPictureOnF12AndQuitsOnEscape) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const fs::path work = scratch / "work";
+    fs::create_directories(work);
+    // F12's pictures go to the desktop's pictures directory, as TLV35's do.
+    const Environment env{
+        {"DISPLAY", display.name()}, {"XDG_DATA_HOME", xdg().string()}, {"XDG_PICTURES_DIR", work.string()}};
+    const pid_t pid = spawn(Command({program("tellura"), "map", "--window", "--size", "640x400"}, env).in(scratch.path()),
+                            scratch / "in", scratch / "out", scratch / "err");
+    const Result window = run(Command({"/usr/bin/timeout", "20", "/usr/bin/xdotool", "search", "--sync", "--pid",
+                                       std::to_string(pid)},
+                                      env));
+    ASSERT_EQ(window.status, 0) << "no window: " << readFile(scratch / "err");
+    const std::string id = window.out.substr(0, window.out.find('\n'));
+    run(Command({"/usr/bin/xdotool", "key", "--window", id, "F12"}, env));
+    std::vector<fs::path> pictures;
+    for (int tries = 0; tries < 100 && (pictures = picturesIn(work)).empty(); ++tries) ::usleep(100000);
+    run(Command({"/usr/bin/xdotool", "key", "--window", id, "Escape"}, env));
+    EXPECT_EQ(waitAtMost(pid, 20), 0) << readFile(scratch / "err");
+    ASSERT_EQ(pictures.size(), 1u) << readFile(scratch / "err");
+    EXPECT_EQ(readFile(scratch / "out"), "tellura: saved " + pictures[0].string() + "\n");
+    const auto picture = readPng(pictures[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(picture->height, 400);
+    EXPECT_FALSE(fs::exists(userDir()));
+}

@@ -43,7 +43,10 @@ const total = (pids) => pids.reduce((sum, p) => { try { return sum + cpuSeconds(
 // ---- size
 let raw = 0, packed = 0;
 console.log('Transfer size (bytes, gzip -9):');
-const files = fs.readdirSync(root, { recursive: true }).filter((f) => fs.statSync(path.join(root, f)).isFile()).sort();
+// The map page's files (measure-map.mjs) are not the programs'.
+const mapPage = (f) => f === 'map.html' || f.startsWith('tellura-map.') || f.endsWith('.jpg');
+const files = fs.readdirSync(root, { recursive: true })
+  .filter((f) => fs.statSync(path.join(root, f)).isFile() && !mapPage(f)).sort();
 for (const f of files) {
   const body = fs.readFileSync(path.join(root, f));
   const gz = zlib.gzipSync(body, { level: 9 }).length;
