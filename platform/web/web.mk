@@ -42,12 +42,14 @@ $(OUT)/bench/index.html:
 # page decodes the JPEG maps itself (no libjpeg here) and runs no thread.
 MAP_SOURCES  := $(wildcard core/*.cpp astro/*.cpp) \
                 $(filter-out daynight/texture_file.cpp daynight/threads.cpp,$(wildcard daynight/*.cpp)) \
-                platform/web/params.cpp platform/web/map_params.cpp apps/webmap.cpp
+                platform/web/params.cpp platform/web/map_params.cpp platform/emu/computerzone.cpp apps/webmap.cpp
 MAP_OBJECTS  := $(patsubst %.cpp,$(OUT)/obj/%.o,$(MAP_SOURCES))
-MAP_SETTINGS := data/TLV35.DAT data/HLITEV35.DAT
+# With the zones' places, so that a browser that never ran the programs
+# starts from its own zone as their first visit does.
+MAP_SETTINGS := data/TLV35.DAT data/HLITEV35.DAT data/TZPLACES.DAT
 MAP_TEXTURES := $(WEB)/earth-day.jpg $(WEB)/earth-night.jpg
 map: $(WEB)/tellura-map.js $(WEB)/map.html $(MAP_TEXTURES)
-$(WEB)/tellura-map.js: $(MAP_OBJECTS) $(MAP_SETTINGS) platform/web/map.js
+$(WEB)/tellura-map.js: $(MAP_OBJECTS) $(MAP_SETTINGS) platform/web/map.js platform/web/web.mk
 	@mkdir -p $(WEB)
 	$(EMXX) $(MAP_OBJECTS) -O2 -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
 	  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString \
@@ -83,11 +85,16 @@ $(WEB)/icons/icon-%.png: $(ICONGEN)
 	@mkdir -p $(dir $@)
 	$(ICONGEN) data $* $@
 
+# Made by the link beside its script.
+$(WEB)/tellura.wasm $(WEB)/tellura.data: $(WEB)/tellura.js ;
+$(WEB)/tellura-map.wasm: $(WEB)/tellura-map.js ;
+
 # The worker's version is a digest of everything it caches, so that each
 # build that changes a file replaces the cache.
-CACHED := $(addprefix $(WEB)/,index.html tellura.js tellura.data manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+CACHED := $(addprefix $(WEB)/,index.html tellura.js tellura.wasm tellura.data manifest.webmanifest \
+            icons/icon-192.png icons/icon-512.png map.html tellura-map.js tellura-map.wasm) $(MAP_TEXTURES)
 $(WEB)/sw.js: platform/web/sw.js $(CACHED)
-	version=$$(cat $(CACHED) $(WEB)/tellura.wasm | sha256sum | cut -c1-16); \
+	version=$$(cat $(CACHED) | sha256sum | cut -c1-16); \
 	  sed "s/@VERSION@/$$version/" $< > $@
 
 -include $(OBJECTS:.o=.d) $(MAP_OBJECTS:.o=.d)
