@@ -231,6 +231,9 @@ Module.tellura = (function () {
     for (const row of document.querySelectorAll('[data-keys]')) row.hidden = row.dataset.keys !== program;
     for (const a of document.querySelectorAll('a[data-program]')) a.href = addressFor(a.dataset.program);
     $('reset').href = addressFor(program, true);
+    // The map page takes the clock alone.
+    const clock = new URLSearchParams(location.search).get('clock');
+    $('map-page').href = 'map.html' + (clock === null ? '' : '?clock=' + encodeURIComponent(clock));
     $('screen').setAttribute('aria-label', program + ' screen: type here; its text follows below');
   };
 

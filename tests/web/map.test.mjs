@@ -227,7 +227,9 @@ describe('the true-colour map page', () => {
     const page = await newPage();
     await open(page, server.url + '?clock=2026-06-21T12:03:10');
     await Promise.all([page.waitForNavigation(), page.click('#map-page')]);
-    assert.equal(new URL(page.url()).pathname, '/map.html');
+    const there = new URL(page.url());
+    assert.equal(there.pathname, '/map.html');
+    assert.deepEqual([...there.searchParams], [['clock', '2026-06-21T12:03:10']]);
     await page.waitForFunction(() => window.Module && Module.map && Module.map.state === 'drawn', { timeout: 20000 });
 
     await openMap(page, '?clock=2026-06-21T12:03:10');

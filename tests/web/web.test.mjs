@@ -358,7 +358,7 @@ describe('the page around the program', () => {
     assert.deepEqual(links, [
       '?program=TLV35&clock=2026-06-21T12%3A03%3A10', '?program=TLC35&clock=2026-06-21T12%3A03%3A10',
       '?program=TINTCARD&clock=2026-06-21T12%3A03%3A10', '?program=LEAFVIEW&clock=2026-06-21T12%3A03%3A10',
-      '?program=TLV35&clock=2026-06-21T12%3A03%3A10&reset=1',
+      'map.html?clock=2026-06-21T12%3A03%3A10', '?program=TLV35&clock=2026-06-21T12%3A03%3A10&reset=1',
     ]);
     const asked = [];
     page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });

@@ -10,7 +10,8 @@ const server = await serve(root);
 const chromium = await browser();
 const port = Number(new URL(chromium.wsEndpoint()).port);
 try {
-  for (const [name, query] of [['the live map', '?clock=2026-06-21T12:03:10'], ['the help pager', '?program=LEAFVIEW']]) {
+  for (const [name, query] of [['the live map', '?clock=2026-06-21T12:03:10'], ['the help pager', '?program=LEAFVIEW'],
+    ['the true-colour map page', 'map.html?clock=2026-06-21T12:00:00']]) {
     const { lhr } = await lighthouse(server.url + query, {
       port, output: 'json', logLevel: 'error', onlyCategories: ['accessibility', 'best-practices', 'pwa'],
       formFactor: 'desktop', screenEmulation: { mobile: false, width: 1350, height: 940, deviceScaleFactor: 1, disabled: false },
