@@ -243,6 +243,27 @@ describe('the true-colour map page', () => {
     await page.closeAll();
   });
 
+  // axe-core: nothing serious or critical on the map, nor on its refusal,
+  // at a desktop's size and a phone's.
+  const axePath = path.resolve('node_modules/axe-core/axe.min.js');
+  const checked = [
+    ['the map', '?clock=2026-06-21T12:00:00', 'drawn', undefined],
+    ['the map on a phone', '?clock=2026-06-21T12:00:00', 'drawn', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ['a refused address', '?colour=red', 'refused', undefined],
+  ];
+  for (const [name, query, state, viewport] of checked) {
+    test(`axe finds nothing serious on ${name}`, async () => {
+      const page = await newPage(viewport);
+      assert.equal(await openMap(page, query), state);
+      await page.addScriptTag({ path: axePath });
+      const found = await page.evaluate(async () => (await axe.run(document)).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, []);
+      await page.closeAll();
+    });
+  }
+
   const refused = [
     ['?clock=2026-02-31T12:00:00', 'clock=2026-02-31T12:00:00: February 2026 has 28 days.'],
     ['?clock=noon', 'clock=noon is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00.'],
