@@ -152,6 +152,7 @@ fuzz: fuzz-build
 	     $(FUZZ_DIR)/corpus/{} $(CURDIR)/tests/fuzz/corpus/{} > $(FUZZ_DIR)/fuzz-{}.log 2>&1; \
 	   echo "{}: $$(grep "^#[0-9]*:" $(FUZZ_DIR)/fuzz-{}.log | tail -1 | cut -d: -f1 | tr -d "#") runs," \
 	     "$$(ls $(FUZZ_DIR)/findings/{} | wc -l) findings"'
+	@rm -rf $(FUZZ_DIR)/tmp
 	@! find $(FUZZ_DIR)/findings -type f | grep .
 
 # The whole unit suite under AddressSanitizer and UndefinedBehaviorSanitizer

@@ -19,7 +19,7 @@ using namespace tellura;
 struct Bench {
     HeadlessPc headless;
     astro::Engine engine{headless.pc()};
-    Session session{headless.pc(), Edition::VGA, engine, {}, {}, {}, {}, {}, {}};
+    Session session{headless.pc(), Edition::VGA, engine, {}, {}, {}, {}, {}, {}, true, {}};
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);

@@ -32,8 +32,7 @@ Program run(Pc& pc, bool saves) {
     Session& session = app.session;
     session.saves = saves;
     ClockZoneRelease release{pc.clock};
-    loadPresentSettings(Edition::CGA, session.settings, session.places);
-    setClockToSettings(session);
+    session.load();
     app.engine.evaluateSunAndMoon(session.settings, session.shown);
 
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/printable.h"
 #include "core/stop.h"
 
 namespace tellura {
@@ -31,7 +32,8 @@ std::string fileStopText(const std::string& name, const std::string& wrong, cons
     const std::string& dir = home().dir;
     const bool under = !dir.empty() && !name.empty() && name[0] != '/';
     const std::string path = under ? dir + (dir.back() == '/' ? "" : "/") + name : name;
-    return path + ": " + wrong + ". " + todo;
+    // The directory is the user's: its bytes are shown, never acted on.
+    return printableText(path, 4096) + ": " + wrong + ". " + todo;
 }
 
 std::string restoreAdviceFor(const std::string& name) {

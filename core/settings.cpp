@@ -7,17 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <string_view>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/datafile.h"
+#include "core/newfile.h"
 #include "core/numbertext.h"
 #include "core/picture.h"
+#include "core/printable.h"
 #include "core/stop.h"
 
 // How damaged files are met. Both files ship with the installation and are
@@ -116,7 +113,7 @@ public:
         bool tooLarge = false;
         std::optional<double> value = parseDecimal(text, &tooLarge);
         if (tooLarge) fail(std::string(what) + " is too large for its field.");
-        if (!value) fail(std::string(what) + " holds \"" + clip(text) + "\", which is not a number.");
+        if (!value) fail(std::string(what) + " holds \"" + printableText(text) + "\", which is not a number.");
         return *value;
     }
 
@@ -141,9 +138,6 @@ public:
 private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-    static std::string clip(const std::string& text) {
-        return text.size() <= 40 ? text : text.substr(0, 40) + "...";
-    }
 
     std::string text_;
     std::size_t pos_ = 0;
@@ -204,13 +198,13 @@ void readRecord(FieldReader& in, Edition edition, PresentSettings& s, std::strin
 // ---------------------------------------------------------------------------
 // Ranges. Each check names the field by its meaning and says its range.
 
-// The clock offset: the date screen takes years 0 to 3000 and the
-// computer's clock is one of 1980 to 2099, so an offset lies between
-// 0000-01-01 on a clock at the end of 2099 and the end of 3000 on a clock
-// at the start of 1980 (Julian dates 1721057.5 - 2488069.5 and
-// 2817152.5 - 2444239.5).
-constexpr double minClockOffsetDays = -767012;
-constexpr double maxClockOffsetDays = 372913;
+// The clock offset: the date screen takes years 0 to 3000, and so do the
+// clocks `--at` and the runner's `--clock` set, so an offset lies between
+// 0000-01-01 on a clock at the end of 3000 and the end of 3000 on a clock
+// at the start of the year 0 (Julian dates 1721057.5 and 2817152.5). The
+// program checks it again at start against the clock it runs on.
+constexpr double minClockOffsetDays = -1096095;
+constexpr double maxClockOffsetDays = 1096095;
 
 std::string shown(double value) { return fileNumber(value); }
 std::string shown(float value) { return fileNumber(value); }
@@ -267,7 +261,7 @@ void checkRanges(FieldReader& in, Edition edition, PresentSettings& s, const std
     checkWithin(in, "map number", s.mapNumber, 1, 3);
     checkSwitch(in, "city dots switch", s.showCities);
     const std::optional<ReturnTarget> target = returnTargetOf(targetText);
-    if (!target) in.fail("return target \"" + targetText.substr(0, 20) + "\" is not NONE, MAIN or CHANGE.");
+    if (!target) in.fail("return target \"" + printableText(targetText, 20) + "\" is not NONE, MAIN or CHANGE.");
     s.returnTarget = *target;
 }
 
@@ -283,71 +277,13 @@ HighlightedLocation emptySlot(Edition edition) {
 }
 
 // ---------------------------------------------------------------------------
-// Writing: a new file beside the old one, renamed over it when complete.
+// Writing: new files beside the old ones, renamed over them when complete,
+// all under a lock that other instances on the same files take too (see
+// core/newfile.h).
 
-// Where a save lands: the file itself or, when it is a symbolic link, the
-// file the link leads to, so that the link stays a link.
-std::filesystem::path saveTarget(const char* fileName) {
-    namespace fs = std::filesystem;
-    fs::path path = fileName;
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hop) {
-        fs::path next = fs::read_symlink(path, error);
-        if (error) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
-}
-
-// A file written completely beside its target before any target is replaced.
-struct NewFile {
-    const char* name;                   // as the program knows it, for messages
-    std::filesystem::path target;
-    std::filesystem::path temporary;    // the target's name with .NEW
-};
-
-NewFile newFileFor(const char* fileName) {
-    NewFile file{fileName, saveTarget(fileName), {}};
-    file.temporary = file.target;
-    file.temporary.replace_extension(".NEW");
-    if (file.temporary == file.target) file.temporary += ".NEW";
-    return file;
-}
-
-// Writes the whole content to the new file (replacing a stale one left by
-// a crash); 0 or the error.
-int writeNewFile(const NewFile& file, const std::string& content) {
-    // Made afresh, never opened through whatever has the name: a stale
-    // .NEW that is a link would otherwise have its target overwritten.
-    std::remove(file.temporary.c_str());
-    const int fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno ? errno : EIO;
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        const int error = errno ? errno : EIO;
-        ::close(fd);
-        std::remove(file.temporary.c_str());
-        return error;
-    }
-    int error = 0;
-    errno = 0;
-    if (std::fwrite(content.data(), 1, content.size(), out) != content.size() || std::fflush(out) != 0)
-        error = errno ? errno : EIO;
-    // Flushed to the medium before the rename, so a crash leaves either
-    // the old file or the whole new one. Devices that cannot sync say EINVAL.
-    if (!error && ::fsync(::fileno(out)) != 0 && errno != EINVAL) error = errno;
-    if (std::fclose(out) != 0 && !error) error = errno ? errno : EIO;
-    if (error) std::remove(file.temporary.c_str());
-    return error;
-}
-
-[[noreturn]] void saveFailed(const NewFile& failed, const NewFile& settings, const NewFile& places,
-                             const char* what, int error) {
-    fatalStop(fileStopText(failed.name,
-                           std::string("the settings could not be saved: ") + what + " (" +
-                               std::strerror(error) + "); " + settings.name + " and " + places.name +
-                               " still hold the previous settings",
-                           saveAdvice));
+std::string sameFileText(const char* other) {
+    return std::string("it is the same file as ") + other +
+           " (one is a link to the other), and the settings and the places each need a file of their own";
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -449,6 +385,11 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
             damagedFileStop(name, "the file is damaged: " + refused.what);
         }
     };
+    // Read under the lock of the pair, so that a save by another instance
+    // is seen whole or not at all.
+    PairLock lock(lockFileFor(settingsFileName(edition)), false);
+    if (sameFile(settingsFileName(edition), highlightsFileName(edition)))
+        damagedFileStop(highlightsFileName(edition), sameFileText(settingsFileName(edition)));
     PresentSettings loadedSettings = settings;
     HighlightedLocations loadedPlaces;
     read(settingsFileName(edition), [&](std::string text) { parseSettings(edition, std::move(text), loadedSettings); });
@@ -460,11 +401,20 @@ void loadPresentSettings(Edition edition, PresentSettings& settings,
 void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places) {
     // One save: both new files are written completely before either
-    // replaces its old file.
-    const NewFile settingsFile = newFileFor(settingsFileName(edition));
-    const NewFile placesFile = newFileFor(highlightsFileName(edition));
+    // replaces its old file, all under the lock of the pair.
+    NewFile settingsFile = newFileFor(settingsFileName(edition));
+    NewFile placesFile = newFileFor(highlightsFileName(edition));
     const std::string settingsText = settingsRecord(edition, settings);
     const std::string placesText = highlightsText(edition, places);
+    const std::string unchanged =
+        std::string(settingsFile.name) + " and " + placesFile.name + " still hold the previous settings";
+    auto failed = [&](const NewFile& file, const std::string& what, int error, const char* advice) {
+        fatalStop(fileStopText(file.name,
+                               "the settings could not be saved" + what +
+                                   (error ? std::string(" (") + std::strerror(error) + ")" : std::string()) + "; " +
+                                   unchanged,
+                               advice));
+    };
     // A file the next start would refuse is not written: the old one stays.
     const NewFile* checking = &settingsFile;
     try {
@@ -474,27 +424,39 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
         HighlightedLocations placesBack;
         parsePlaces(edition, placesText, placesBack);
     } catch (const Refused& refused) {
-        fatalStop(fileStopText(checking->name,
-                               "the settings could not be saved, as the new file would not read back: " +
-                                   refused.what + "; " + settingsFile.name + " and " + placesFile.name +
-                                   " still hold the previous settings",
-                               "This is a fault of the program; please report it."));
+        failed(*checking, ", as the new file would not read back: " + refused.what, 0,
+               "This is a fault of the program; please report it.");
     }
+
+    PairLock lock(lockFileFor(settingsFile.name), true);
+    if (lock.state() == PairLock::Busy)
+        failed(settingsFile,
+               ": another program has held " + lockFileFor(settingsFile.name).filename().string() + " for " +
+                   std::to_string(lockWaitMilliseconds / 1000) + " seconds",
+               0, "Close the other TELLURA working in this directory, then start the program again.");
+    // Writing one file would replace the other.
+    if (sameFile(settingsFile.name, placesFile.name))
+        failed(placesFile, ": " + sameFileText(settingsFile.name), 0, restoreAdviceFor(placesFile.name).c_str());
+    if (lock.state() == PairLock::Held) {
+        sweepLeftovers(settingsFile.target);
+        sweepLeftovers(placesFile.target);
+    }
+
     if (int error = writeNewFile(settingsFile, settingsText))
-        saveFailed(settingsFile, settingsFile, placesFile, "a new file cannot be written", error);
+        failed(settingsFile, ": a new file cannot be written", error, saveAdvice);
     if (int error = writeNewFile(placesFile, placesText)) {
-        std::remove(settingsFile.temporary.c_str());
-        saveFailed(placesFile, settingsFile, placesFile, "a new file cannot be written", error);
+        removeTemporary(settingsFile);
+        failed(placesFile, ": a new file cannot be written", error, saveAdvice);
     }
     if (std::rename(settingsFile.temporary.c_str(), settingsFile.target.c_str()) != 0) {
         const int error = errno;
-        std::remove(settingsFile.temporary.c_str());
-        std::remove(placesFile.temporary.c_str());
-        saveFailed(settingsFile, settingsFile, placesFile, "the new file cannot replace the old one", error);
+        removeTemporary(settingsFile);
+        removeTemporary(placesFile);
+        failed(settingsFile, ": the new file cannot replace the old one", error, saveAdvice);
     }
     if (std::rename(placesFile.temporary.c_str(), placesFile.target.c_str()) != 0) {
         const int error = errno;
-        std::remove(placesFile.temporary.c_str());
+        removeTemporary(placesFile);
         fatalStop(fileStopText(
             placesFile.name,
             std::string("the settings were saved only in part: the new places cannot replace the old "

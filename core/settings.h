@@ -68,18 +68,25 @@ const char* highlightsFileName(Edition edition);    // "HLITEV35.DAT" / "HLITEC3
 // in (zone 0 up to 24, latitudes within 90 and longitudes within 180
 // degrees and agreeing with their degrees and minutes, minutes 0 up to 60,
 // switches 0 or 1, brightness 1..15, map 1..3, one of the three return
-// targets, a clock offset that some clock of 1980..2099 turns into a year
-// 0..3000), a count of places outside 0..10, a comment over 15
-// characters. The records keep their previous contents when their file is
+// targets, a clock offset that some clock of the years 0..3000 turns into
+// a year 0..3000), a count of places outside 0..10, a comment over 15
+// characters. The two names must lead to two different files. Both are
+// read under a shared lock (see savePresentSettings) when the lock file is
+// there. The records keep their previous contents when their file is
 // refused. TLV35 comments shorter than 15 characters are padded to 15.
 void loadPresentSettings(Edition edition, PresentSettings& settings,
                          HighlightedLocations& places);
 
-// Writes both files as one save: both new files (.NEW beside each) are
-// written completely, then each is renamed over its old file, so a failed
-// write leaves both old files intact. A file that is a symbolic link stays
-// one: the file it leads to is replaced. Stops with FatalStop on failure,
-// saying which file holds what.
+// Writes both files as one save: both new files (each beside its target,
+// named like "TLV35.NEW-" and six random characters) are written completely
+// with the old file's permissions, then each is renamed over its old file,
+// so a failed write leaves both old files intact. The whole save holds an
+// exclusive lock on "TLV35.LCK" (or "TLC35.LCK") beside the settings file,
+// waiting for it up to 5 seconds, so that two instances saving in turn
+// leave a pair from one of them. A file that is a symbolic link stays one:
+// the file it leads to is replaced. Stops with FatalStop on failure, saying
+// what is true of each file; nothing is written when the two names lead to
+// one file.
 void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places);
 

@@ -115,7 +115,11 @@ void runHelpPager(Pc& pc, const char* fileName) {
     const std::optional<std::string> read =
         tryReadDataFile(fileName, static_cast<std::size_t>(layout.pages) * pageBytes, Oversize::KeepStart, &why);
     if (!read) {
-        if (!std::filesystem::exists(std::filesystem::symlink_status(fileName))) why.clear();
+        // Only a file that is not there at all reads as missing; whatever
+        // stops even the look (a directory that cannot be searched) is said.
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(fileName, error);
+        if (status.type() == std::filesystem::file_type::not_found) why.clear();
         reportMissing(console, fileName, why);
         return;
     }

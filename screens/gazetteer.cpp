@@ -71,7 +71,11 @@ void showGazetteer(Session& session) {
     std::string why;
     const std::optional<std::string> file =
         tryReadDataFile("GAZ35.DAT", std::size_t(pages) * recordsPerPage * recordBytes, Oversize::KeepStart, &why);
-    if (!std::filesystem::exists(std::filesystem::symlink_status("GAZ35.DAT"))) why.clear();
+    // Only a file that is not there at all reads as missing; whatever stops
+    // even the look (a directory that cannot be searched) is said.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status("GAZ35.DAT", error);
+    if (!file && status.type() == std::filesystem::file_type::not_found) why.clear();
     int page = 1;
     drawPage(session, file, why, page);
     for (;;) {

@@ -47,7 +47,21 @@ struct Session {
     bool saves = true;
 
     bool vga() const { return edition == Edition::VGA; }
-    void save() const { savePresentSettings(edition, settings, places); }
+
+    // Reads both files (loadPresentSettings), sets the clock to them
+    // (setClockToSettings) and checks that the clock offset keeps this
+    // run's clock within the years 0 to 3000; stops with FatalStop
+    // otherwise.
+    void load();
+    // Writes both files (savePresentSettings).
+    void save();
+    // Writes both files only when they would differ from what this run last
+    // read or wrote: a quit with nothing changed writes nothing.
+    void saveIfChanged();
+    // The files' text as this run last read or wrote them.
+    std::string filesOnDisk;
+
+    std::string filesText() const;
 };
 
 }  // namespace tellura

@@ -7,6 +7,7 @@
 #include "core/datafile.h"
 #include "core/numbertext.h"
 #include "core/picture.h"
+#include "core/printable.h"
 
 namespace tellura::vgamap {
 
@@ -32,10 +33,10 @@ std::vector<float> readNumberFile(const std::string& fileName, float low, float 
             if (!field.empty() && field.back() == '\r') field.pop_back();
             std::optional<double> value = parseDecimal(field);
             if (!value)
-                damagedFileStop(fileName, "the file is damaged: it holds \"" + field.substr(0, 40) +
+                damagedFileStop(fileName, "the file is damaged: it holds \"" + printableText(field) +
                                               "\" where a number belongs");
             if (!(*value >= low && *value <= high))
-                damagedFileStop(fileName, "the file is damaged: it holds " + field.substr(0, 40) +
+                damagedFileStop(fileName, "the file is damaged: it holds " + printableText(field) +
                                               " where the numbers lie within " + fileNumber(low) + " to " +
                                               fileNumber(high));
             numbers.push_back(static_cast<float>(*value));

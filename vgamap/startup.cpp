@@ -1,9 +1,5 @@
 #include "vgamap/startup.h"
 
-#include <filesystem>
-#include <system_error>
-#include <vector>
-
 #include "vgamap/tlv35.h"
 #include "core/datafile.h"
 #include "core/stop.h"
@@ -69,8 +65,7 @@ void requireInstallation() {
 void startUp(Tlv35& app) {
     app.pc.console.clear();
     installHooks(app);
-    loadPresentSettings(Edition::VGA, app.settings(), app.session.places);
-    setClockToSettings(app.session);
+    app.session.load();
     requireInstallation();
     app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
     detectMouse(app);
@@ -78,28 +73,8 @@ void startUp(Tlv35& app) {
     installMap(app, app.settings().mapNumber);
 }
 
-bool isTemporaryFile(std::string_view name) {
-    if (name == "TEMP.DUM") return true;
-    // Any extension, or none, as the wildcard of "DEL TEMPMAP.*" takes it.
-    for (std::string_view stem : {"TEMPMAP", "VVTERM"}) {
-        if (!name.starts_with(stem)) continue;
-        std::string_view rest = name.substr(stem.size());
-        if (rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string_view::npos)) return true;
-    }
-    return false;
-}
-
-void removeTemporaryFiles() {
-    std::error_code ignored;   // nothing to delete is not an error
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(".", ignored))
-        if (entry.is_regular_file(ignored) && isTemporaryFile(entry.path().filename().string()))
-            found.push_back(entry.path());
-    for (const auto& path : found) std::filesystem::remove(path, ignored);
-}
-
 void quit(Tlv35& app, bool waitForKey) {
-    app.session.save();
+    app.session.saveIfChanged();
     app.pc.mouse.reset();
     if (waitForKey) {
         try {
@@ -114,7 +89,6 @@ void quit(Tlv35& app, bool waitForKey) {
     console.setMode(DisplayMode::Text25);
     console.setColour(7, 0);
     console.clear();
-    removeTemporaryFiles();
 }
 
 }  // namespace tellura::vgamap
@@ -122,7 +96,6 @@ void quit(Tlv35& app, bool waitForKey) {
 namespace tellura {
 
 void quitTlv35AfterCompanion() {
-    vgamap::removeTemporaryFiles();
     PresentSettings settings;
     HighlightedLocations places;
     try {

@@ -6,6 +6,7 @@
 
 #include "apps/launcher/launcher.h"
 #include "core/credits.h"
+#include "core/printable.h"
 #include "tellura_version.h"
 
 namespace tellura::cli {
@@ -13,12 +14,13 @@ namespace tellura::cli {
 namespace {
 
 // A value as quoted in a message: long ones are cut, so that a mistaken
-// paste does not fill the terminal.
+// paste does not fill the terminal, and control bytes shown as escapes.
 std::string shown(const std::string& value) {
     constexpr std::size_t Longest = 40;
-    std::string quoted = "'";
-    if (value.size() <= Longest) return quoted.append(value).append("'");
-    return quoted.append(value, 0, Longest - 3).append("...' (").append(std::to_string(value.size())).append(" characters)");
+    const std::string cut = printableText(value, Longest);
+    std::string quoted = "'" + cut + "'";
+    if (cut != printableText(value, value.size())) quoted += " (" + std::to_string(value.size()) + " bytes)";
+    return quoted;
 }
 
 bool allDigits(const std::string& text) {

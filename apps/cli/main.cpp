@@ -13,14 +13,19 @@
 #include "apps/cli/snapshot.h"
 #include "apps/cli/workdir.h"
 #include "apps/launcher/launcher.h"
-#include "core/stop.h"
 #include "core/datafile.h"
+#include "core/printable.h"
+#include "core/stop.h"
 
 namespace tellura::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path as a message quotes it: the user's names, their bytes shown, never
+// acted on.
+std::string shownPath(const fs::path& path) { return printableText(path.string(), 4096); }
 
 // Into DIR, or into the per-user directory after giving it the files of
 // the installation it lacks (for a reset only made: the file reset is the
@@ -32,7 +37,7 @@ bool enterWorkingDirectory(const std::string& name, const CommandLine& line, std
     if (line.action == CommandLine::Reset) {
         std::error_code e;
         if (line.dir.empty() && !fs::is_directory(dir, e) && !fs::create_directories(dir, e)) {
-            error = "cannot make the per-user directory " + dir.string() + ": " + e.message();
+            error = "cannot make the per-user directory " + shownPath(dir) + ": " + e.message();
             return false;
         }
     } else if (line.dir.empty() || !line.data.empty()) {
@@ -40,7 +45,7 @@ bool enterWorkingDirectory(const std::string& name, const CommandLine& line, std
         if (!seedDirectory(dir, data, error, &copied)) return false;
     }
     if (::chdir(dir.c_str()) != 0) {
-        error = "cannot work in " + dir.string() + ": " + std::strerror(errno);
+        error = "cannot work in " + shownPath(dir) + ": " + std::strerror(errno);
         return false;
     }
     try {
@@ -108,29 +113,30 @@ int resetFile(const std::string& name, const CommandLine& line) {
     std::error_code e;
     if (!fs::is_regular_file(installed, e)) {
         std::fprintf(stderr, "%s: cannot reset %s: the installation has no %s (reinstall TELLURA)\n", name.c_str(),
-                     target.c_str(), installed.c_str());
+                     shownPath(target).c_str(), shownPath(installed).c_str());
         return Stopped;
     }
     const std::string temporary = (fs::path(dir) / ("." + line.reset + ".reset-" + std::to_string(::getpid()))).string();
     ::unlink(temporary.c_str());
     if (int failure = copyFile(installed, temporary)) {
         ::unlink(temporary.c_str());
-        std::fprintf(stderr, "%s: cannot reset %s: %s\n", name.c_str(), target.c_str(), std::strerror(failure));
+        std::fprintf(stderr, "%s: cannot reset %s: %s\n", name.c_str(), shownPath(target).c_str(),
+                     std::strerror(failure));
         return Stopped;
     }
     const bool hadOne = fs::exists(fs::symlink_status(target, e));
     if (hadOne && ::rename(target.c_str(), backup.c_str()) != 0) {
         const int failure = errno;
         ::unlink(temporary.c_str());
-        std::fprintf(stderr, "%s: cannot keep %s as %s: %s\n", name.c_str(), target.c_str(), backup.c_str(),
-                     std::strerror(failure));
+        std::fprintf(stderr, "%s: cannot keep %s as %s: %s\n", name.c_str(), shownPath(target).c_str(),
+                     shownPath(backup).c_str(), std::strerror(failure));
         return Stopped;
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int failure = errno;
         ::unlink(temporary.c_str());
-        std::fprintf(stderr, "%s: cannot reset %s: %s%s\n", name.c_str(), target.c_str(), std::strerror(failure),
-                     hadOne ? ("; the old file is " + backup.string()).c_str() : "");
+        std::fprintf(stderr, "%s: cannot reset %s: %s%s\n", name.c_str(), shownPath(target).c_str(),
+                     std::strerror(failure), hadOne ? ("; the old file is " + shownPath(backup)).c_str() : "");
         return Stopped;
     }
     if (hadOne) std::printf("%s: %s is the installation's again; the old one is kept as %s\n", name.c_str(),

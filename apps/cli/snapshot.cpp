@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "cgamap/tlc35.h"
+#include "core/printable.h"
 #include "core/stop.h"
+#include "core/uniquefile.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 #include "vgamap/tlv35.h"
@@ -87,10 +89,8 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         } catch (const FatalStop& stop) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), stop.what());
             return Stopped;
-        } catch (const std::exception& fault) {
-            std::fprintf(stderr, "%s: the program met a fault it cannot recover from (%s); no picture written\n",
-                         name.c_str(), fault.what());
-            return Stopped;
+        } catch (...) {
+            return reportEscapedException(name.c_str());
         }
         machine.setHost(nullptr);
     }
@@ -101,19 +101,39 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
     const int w = host.width * line.scale, h = host.height * line.scale;
     // Written beside its name and renamed when whole: a failed write leaves
     // no broken picture, and an older one of that name stays until then.
-    const std::string target = throughLinks(file);
-    const std::string part = target + ".part-" + std::to_string(::getpid());
+    // The new file's name is short, so any name the directory takes works.
+    namespace fs = std::filesystem;
+    const fs::path target = throughLinks(file);
+    fs::path part;
     errno = 0;
-    bool written = emu::writePng(part, w, h,
-                                 line.scale == 1 ? host.pixels : scaled(host.pixels, host.width, host.height, line.scale));
+    const int fd = createUniqueFile(target.parent_path(), ".tellura-picture-", part);
     int e = errno;
-    if (written && std::rename(part.c_str(), target.c_str()) != 0) {
-        written = false;
-        e = errno;
+    bool written = false;
+    if (fd >= 0) {
+        std::FILE* out = ::fdopen(fd, "wb");
+        if (!out) {
+            e = errno;
+            ::close(fd);
+        } else {
+            try {
+                errno = 0;
+                written = emu::writePng(out, w, h,
+                                        line.scale == 1 ? host.pixels
+                                                        : scaled(host.pixels, host.width, host.height, line.scale));
+                e = errno;
+            } catch (...) {
+                ::unlink(part.c_str());
+                throw;
+            }
+        }
+        if (written && std::rename(part.c_str(), target.c_str()) != 0) {
+            written = false;
+            e = errno;
+        }
+        if (!written) ::unlink(part.c_str());
     }
     if (!written) {
-        std::remove(part.c_str());
-        std::fprintf(stderr, "%s: cannot write the picture %s: %s\n", name.c_str(), file.c_str(),
+        std::fprintf(stderr, "%s: cannot write the picture %s: %s\n", name.c_str(), printableText(file, 200).c_str(),
                      e ? std::strerror(e) : "the PNG could not be written");
         return Stopped;
     }

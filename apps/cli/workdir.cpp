@@ -1,6 +1,7 @@
 #include "apps/cli/workdir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/firststart.h"
+#include "core/printable.h"
 #include "platform/emu/computerzone.h"
 
 namespace tellura::cli {
@@ -20,6 +22,10 @@ namespace tellura::cli {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path as a message quotes it: the user's names, their bytes shown, never
+// acted on.
+std::string shownPath(const fs::path& path) { return printableText(path.string(), 4096); }
 
 std::string reason(int error) { return std::strerror(error); }
 
@@ -81,6 +87,34 @@ int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& place
     else if (errno != EEXIST) return errno;
     ::unlink(temporary.c_str());
     return 0;
+}
+
+// ".NAME.new-PID": the name a copy is written under before it is renamed.
+std::string copyPrefix(const fs::path& name) {
+    std::string prefix(1, '.');
+    prefix.append(name.string()).append(".new-");
+    return prefix;
+}
+std::string copyName(const fs::path& name, pid_t pid) { return copyPrefix(name).append(std::to_string(pid)); }
+
+// A first start killed while it copied leaves its copy under that name.
+// Removed once the process that made it is gone; one still running (a
+// second start at the same time) keeps its own.
+void sweepKilledCopies(const fs::path& dir, const std::vector<fs::path>& names) {
+    std::error_code e;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(dir, e), end; !e && it != end; it.increment(e)) {
+        const std::string entry = it->path().filename().string();
+        for (const fs::path& name : names) {
+            const std::string prefix = copyPrefix(name);
+            if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string digits = entry.substr(prefix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t pid = pid_t(std::stol(digits));
+            if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) found.push_back(it->path());
+        }
+    }
+    for (const fs::path& path : found) ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -165,7 +199,7 @@ fs::path installedData(const fs::path& executable) {
 bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error, std::vector<std::string>* copied) {
     std::error_code e;
     if (!fs::is_directory(data, e)) {
-        error = "the installed data is missing: " + data.string() +
+        error = "the installed data is missing: " + shownPath(data) +
                 " is not a folder (reinstall TELLURA, or name a working directory with --dir DIR)";
         return false;
     }
@@ -174,34 +208,33 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         // data/'s README is for the readers of the source, not the programs.
         if (entry.is_regular_file(e) && entry.path().filename() != "README") files.push_back(entry.path().filename());
     if (e) {
-        error = "cannot read the installed data in " + data.string() + ": " + e.message();
+        error = "cannot read the installed data in " + shownPath(data) + ": " + e.message();
         return false;
     }
     if (files.empty()) {
-        error = "the installed data is missing: " + data.string() + " holds no files (reinstall TELLURA)";
+        error = "the installed data is missing: " + shownPath(data) + " holds no files (reinstall TELLURA)";
         return false;
     }
     std::sort(files.begin(), files.end());
 
     const fs::file_status status = fs::status(dir, e);
     if (fs::exists(status) && !fs::is_directory(status)) {
-        error = "cannot use " + dir.string() + " as the per-user directory: something that is not a folder is in its place";
+        error = "cannot use " + shownPath(dir) + " as the per-user directory: something that is not a folder is in its place";
         return false;
     }
     if (!fs::exists(status)) {
         fs::create_directories(dir, e);
         if (e) {
-            error = "cannot make the per-user directory " + dir.string() + ": " + e.message();
+            error = "cannot make the per-user directory " + shownPath(dir) + ": " + e.message();
             return false;
         }
     }
+    sweepKilledCopies(dir, files);
     for (const fs::path& name : files) {
         const fs::path target = dir / name;
         // Anything of that name is the user's, even a dangling link.
         if (fs::exists(fs::symlink_status(target, e))) continue;
-        std::string hidden = ".";
-        hidden.append(name.string()).append(".new-").append(std::to_string(::getpid()));
-        const fs::path temporary = dir / hidden;
+        const fs::path temporary = dir / copyName(name, ::getpid());
         ::unlink(temporary.c_str());
         int failure = copyFile(data / name, temporary);
         bool placed = false;
@@ -209,7 +242,7 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         if (failure == 0 && placed && copied) copied->push_back(name.string());
         if (failure != 0) {
             ::unlink(temporary.c_str());
-            error = "cannot copy " + name.string() + " from the installed data into " + dir.string() + ": " +
+            error = "cannot copy " + name.string() + " from the installed data into " + shownPath(dir) + ": " +
                     reason(failure);
             return false;
         }

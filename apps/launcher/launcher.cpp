@@ -1,6 +1,7 @@
 #include "apps/launcher/launcher.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,13 +121,11 @@ int launch(Pc& pc, Program first, StopNotice notice, const std::function<void(Pr
     } catch (const WindowClosed&) {
     } catch (const std::exception& fault) {
         // Not a file the user can mend: nothing else should reach here.
-        return stopWith(std::string("the program met a fault it cannot recover from (") + fault.what() +
-                        "). Start it again; if it happens again, please report it together with the "
-                        "files of the working directory.");
+        return stopWith(std::string("the program met a fault it cannot recover from (") +
+                        (dynamic_cast<const std::bad_alloc*>(&fault) ? "memory ran out" : fault.what()) + "). " +
+                        faultAdvice);
     } catch (...) {
-        return stopWith(
-            "the program met a fault it cannot recover from. Start it again; if it happens again, "
-            "please report it together with the files of the working directory.");
+        return stopWith(std::string("the program met a fault it cannot recover from. ") + faultAdvice);
     }
     return 0;
 }

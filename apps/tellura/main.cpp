@@ -10,6 +10,8 @@
 #include "apps/tellura/almanac_commands.h"
 #include "apps/tellura/map_command.h"
 #include "apps/tellura/subcommand.h"
+#include "core/printable.h"
+#include "core/stop.h"
 #include "tellura_version.h"
 
 namespace {
@@ -49,9 +51,7 @@ std::string usage() {
     return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace tellura::cli;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
@@ -71,8 +71,15 @@ int main(int argc, char** argv) {
         if (s.name == first) return s.run(std::span<const std::string_view>(args).subspan(1));
     std::string names;
     for (const Subcommand& s : table()) names += (names.empty() ? "" : ", ") + std::string(s.name);
-    // A mistaken paste is cut short in the message.
-    std::fprintf(stderr, "tellura: unknown subcommand '%.*s' (the subcommands are %s; see tellura --help)\n",
-                 int(first.size() < 40 ? first.size() : 40), first.data(), names.c_str());
+    // A mistaken paste is cut short in the message, and its control bytes
+    // shown as escapes.
+    std::fprintf(stderr, "tellura: unknown subcommand '%s' (the subcommands are %s; see tellura --help)\n",
+                 tellura::printableText(first).c_str(), names.c_str());
     return UsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tellura::guardedMain("tellura", [&] { return run(argc, argv); });
 }

@@ -23,6 +23,27 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
+    if (!writePng(file, width, height, pixels)) {
+        const int error = errno;
+        std::remove(path.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool writePng(std::FILE* file, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) {
+        std::fclose(file);
+        return false;
+    }
+    std::vector<png_byte> row;
+    try {
+        row.resize(std::size_t(width) * 3);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -30,12 +51,10 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         std::fclose(file);
         return false;
     }
-    std::vector<png_byte> row(std::size_t(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         const int error = errno;
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        std::remove(path.c_str());
         errno = error;
         return false;
     }

@@ -1,26 +1,15 @@
 #include "platform/web/map_params.h"
 
+#include "core/printable.h"
 #include "platform/web/params.h"
 
 namespace tellura::web {
 
 namespace {
 
-// A parameter's name as a message shows it: no control bytes, cut after
-// 40 bytes on a character boundary.
-std::string shownName(std::string_view name) {
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c < 32 || c == 127) continue;
-        if (out.size() >= 40 && (c & 0xC0) != 0x80) {
-            out += "...";
-            break;
-        }
-        out += name[i];
-    }
-    return out;
-}
+// A parameter's name as a message shows it: control bytes as escapes, cut
+// after 40 characters.
+std::string shownName(std::string_view name) { return printableText(name); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/moment.h"
+#include "core/printable.h"
 
 namespace tellura::web {
 
@@ -36,19 +37,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-// What a person typed, shown safely in a message: control bytes and
-// overlong values are cut.
-std::string shown(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) continue;
-        // Cut before a character, never inside one of UTF-8's several bytes.
-        if (out.size() >= 40 && (byte & 0xC0) != 0x80) return out + "...";
-        out += c;
-    }
-    return out;
-}
+// What a person typed, shown safely in a message.
+std::string shown(const std::string& value) { return printableText(value); }
 
 const char* const monthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};

@@ -63,7 +63,7 @@ TEST(CgaZoneMap, WaitsForAKeyAndReturnsInText) {
     writeMapFile("MAPC35.DAT", [](int, int) { return 0; });
     CgaPc machine;
     astro::Engine engine(machine.pc);
-    Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}};
+    Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}, true, {}};
     ImageBlocks blocks;
     machine.headless.typeText("x");
     showZoneMap(session, blocks);

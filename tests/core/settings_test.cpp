@@ -3,9 +3,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+
 #include <filesystem>
 #include <string>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,7 +151,7 @@ TEST_F(SettingsFiles, RoundTripBothEditions) {
         EXPECT_EQ(loadedPlaces.entries[2].comment, edition == Edition::VGA ? std::string(15, ' ') : "");
     }
     // Each edition has its own pair of files.
-    EXPECT_EQ(listing(), "HLITEC35.DAT HLITEV35.DAT TLC35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEC35.DAT HLITEV35.DAT TLC35.DAT TLC35.LCK TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(SettingsFiles, SouthernLatitudeAsEntered) {
@@ -358,9 +361,9 @@ TEST_F(SettingsFiles, ValuesOutsideTheirRangesAreDamage) {
         {withField(7, "50", Edition::CGA), "", "TLC35.DAT", "longitude 81.7 disagrees"},
         {withField(8, "90"), goodPlaces, "TLV35.DAT", "daylight saving 90 is not 0 or 1"},
         {withField(8, ".5", Edition::CGA), "", "TLC35.DAT", "daylight saving .5 is not 0 or 1"},
-        {withField(9, "1D+06"), goodPlaces, "TLV35.DAT",
-         "clock offset 1000000 days is outside -767012 to 372913"},
-        {withField(9, "-767013", Edition::CGA), "", "TLC35.DAT", "clock offset -767013 days is outside"},
+        {withField(9, "1.1D+06"), goodPlaces, "TLV35.DAT",
+         "clock offset 1100000 days is outside -1096095 to 1096095"},
+        {withField(9, "-1096096", Edition::CGA), "", "TLC35.DAT", "clock offset -1096096 days is outside"},
         {withField(9, "1.7976931348623157D+308"), goodPlaces, "TLV35.DAT", "clock offset"},
         {withField(10, "0"), goodPlaces, "TLV35.DAT", "brightness 0 is outside 1 to 15"},
         {withField(10, "16"), goodPlaces, "TLV35.DAT", "brightness 16 is outside 1 to 15"},
@@ -418,8 +421,8 @@ TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
         {"fractional degrees with minutes", "5,42,81.7,41.5,30,81,42,0,0\r\n", ""},
         {"minutes rounded to within half a minute", "5,41.508,81.7,41,30,81,42,0,0\r\n", ""},
         {"daylight 1", withField(8, "1"), ""},
-        {"offsets at both ends", withField(9, "-767012"), ""},
-        {"", withField(9, "372913"), ""},
+        {"offsets at both ends", withField(9, "-1096095"), ""},
+        {"", withField(9, "1096095"), ""},
         {"brightness 1 and 15", withField(10, "1"), ""},
         {"", withField(10, "15"), ""},
         {"map 3, every switch on",
@@ -438,11 +441,12 @@ TEST_F(SettingsFiles, ValuesAtTheEndsOfTheirRangesLoad) {
     }
 }
 
-// Any date the date screen takes (years 0 to 3000), set on any computer
-// clock of 1980 to 2099, gives an offset the next start reads back.
+// Any date the date screen takes (years 0 to 3000), set on any clock the
+// programs run on (years 0 to 3000, with --at or the runner's --clock),
+// gives an offset the next start reads back.
 TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
-    const double earliestClock = astro::calendarToJulian(1, 1, 1980);
-    const double latestClock = astro::calendarToJulian(31 + 1439.0 / 1440, 12, 2099);
+    const double earliestClock = astro::calendarToJulian(1, 1, 0);
+    const double latestClock = astro::calendarToJulian(31 + 1439.0 / 1440, 12, 3000);
     const double offsets[] = {
         astro::calendarToJulian(1, 1, 0) - latestClock,
         astro::calendarToJulian(31 + 1439.0 / 1440, 12, 3000) - earliestClock,
@@ -454,7 +458,7 @@ TEST_F(SettingsFiles, OffsetsOfEveryEnterableDateLoad) {
         PresentSettings loaded;
         HighlightedLocations places;
         EXPECT_EQ(stopMessage([&] { loadPresentSettings(Edition::VGA, loaded, places); }), "") << offset;
-        EXPECT_EQ(loaded.clockOffsetDays, offset);
+        EXPECT_EQ(fifteenDigits(loaded.clockOffsetDays), fifteenDigits(offset));
     }
 }
 
@@ -551,7 +555,7 @@ TEST_F(FailedSave, DiskFull) {
     EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved", 0), 0u) << stop;
     EXPECT_NE(stop.find("space"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
@@ -560,7 +564,7 @@ TEST_F(FailedSave, PlacesFailingLeaveNoNewSettings) {
     const std::string stop = saveInChildWithRoomFor(60, shippedSettings(), twoPlaces());
     EXPECT_EQ(stop.rfind("HLITEV35.DAT: the settings could not be saved", 0), 0u) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, SecondReplacementFailingSaysWhichFileIsNew) {
@@ -576,7 +580,7 @@ TEST_F(FailedSave, SecondReplacementFailingSaysWhichFileIsNew) {
               "writable, then start the program again.");
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_TRUE(std::filesystem::is_directory("HLITEV35.DAT"));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 TEST_F(FailedSave, ReadOnlyDirectory) {
@@ -615,7 +619,7 @@ TEST_F(FailedSave, ReadOnlyDirectory) {
     EXPECT_NE(stop.find("TLV35.DAT"), std::string::npos) << stop;
     EXPECT_NE(stop.find("writable"), std::string::npos) << stop;
     expectOldFilesIntact(stop);
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 // What the next start would refuse is never written: the old files stay.
@@ -642,7 +646,7 @@ TEST_F(FailedSave, ValuesTheReaderRefusesAreNotWritten) {
         EXPECT_EQ(stop.rfind(std::string(c.file) + ": the settings could not be saved, as", 0), 0u) << c.what << ": " << stop;
         EXPECT_NE(stop.find(c.phrase), std::string::npos) << c.what << ": " << stop;
         expectOldFilesIntact(stop);
-        EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ") << c.what;
+        EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ") << c.what;
     }
 }
 
@@ -653,7 +657,7 @@ TEST_F(FailedSave, StaleNewFileThatIsALinkIsNotWrittenThrough) {
     EXPECT_EQ(readFile("elsewhere.txt"), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status("TLV35.DAT")));
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT elsewhere.txt ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK elsewhere.txt ");
 }
 
 TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
@@ -669,7 +673,7 @@ TEST_F(FailedSave, StaleNewFilesAreNeverReadAndAreReplaced) {
     EXPECT_EQ(saveNew(), "");
     EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_EQ(readFile("HLITEV35.DAT"), "0\r\n");
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK ");
 }
 
 // Files kept elsewhere through symbolic links stay links; what they lead to
@@ -688,13 +692,222 @@ TEST_F(SettingsFiles, SaveThroughSymbolicLinks) {
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status("keep/link2")));
     EXPECT_EQ(readFile("keep/deeper/mine.dat"), settingsRecord(Edition::VGA, shippedSettings()));
     EXPECT_EQ(readFile("keep/places.txt"), highlightsText(Edition::VGA, twoPlaces()));
-    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT keep ");
+    EXPECT_EQ(listing(), "HLITEV35.DAT TLV35.DAT TLV35.LCK keep ");
     EXPECT_FALSE(fs::exists("keep/deeper/mine.NEW"));
     EXPECT_FALSE(fs::exists("keep/places.NEW"));
     // A link to a file not yet there makes it.
     fs::remove("keep/deeper/mine.dat");
     savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
     EXPECT_EQ(readFile("keep/deeper/mine.dat"), settingsRecord(Edition::VGA, shippedSettings()));
+}
+
+// Bytes of a damaged file reach the message only as escapes: a NUL would
+// cut the message short, backspaces send the terminal's cursor back over
+// the file's name, an escape sequence act on the terminal.
+TEST_F(SettingsFiles, MessagesShowFileBytesAsEscapes) {
+    const struct {
+        const char* what;
+        std::string latitude;   // field 2 as written
+        const char* shown;      // what the message quotes
+    } cases[] = {
+        {"NUL", std::string("4\0" "1", 3), "holds \"4\\x001\""},
+        {"backspaces over the file's name", "41\b\b\bX", "holds \"41\\x08\\x08\\x08X\""},
+        {"escape sequence", "\x1b[2J", "holds \"\\x1B[2J\""},
+        {"C1 control", "\xc2\x9b" "2J", "holds \"\\xC2\\x9B2J\""},
+        {"bytes that are not UTF-8", "\xff\xfe", "holds \"\\xFF\\xFE\""},
+        {"long text cut after 40 characters", std::string(39, 'a') + "\xc3\xa9\xc3\xa9",
+         "holds \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xc3\xa9...\""},
+    };
+    for (const auto& c : cases) {
+        writeFile("TLV35.DAT", withField(2, c.latitude));
+        writeFile("HLITEV35.DAT", "0\r\n");
+        PresentSettings s;
+        HighlightedLocations p;
+        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
+        EXPECT_NE(stop.find(c.shown), std::string::npos) << c.what << ": " << stop;
+        for (char ch : stop) EXPECT_FALSE(static_cast<unsigned char>(ch) < 32 || ch == 127) << c.what << ": " << stop;
+        EXPECT_NE(stop.find("start the program again."), std::string::npos) << c.what << ": the advice is whole";
+    }
+}
+
+// The settings and the places need two files: names that lead to one file
+// are refused at load and before a save, and nothing is written.
+TEST_F(SettingsFiles, OneFileForBothNamesIsRefused) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*link)();
+    } cases[] = {
+        {"places a symbolic link to the settings",
+         [] {
+             fs::remove("HLITEV35.DAT");
+             fs::create_symlink("TLV35.DAT", "HLITEV35.DAT");
+         }},
+        {"settings a symbolic link to the places",
+         [] {
+             fs::remove("TLV35.DAT");
+             fs::create_symlink("HLITEV35.DAT", "TLV35.DAT");
+         }},
+        {"a hard link", [] {
+             fs::remove("HLITEV35.DAT");
+             fs::create_hard_link("TLV35.DAT", "HLITEV35.DAT");
+         }},
+        {"both links to one file elsewhere", [] {
+             writeFile("both.dat", settingsRecord(Edition::VGA, shippedSettings()));
+             fs::remove("TLV35.DAT");
+             fs::remove("HLITEV35.DAT");
+             fs::create_symlink("both.dat", "TLV35.DAT");
+             fs::create_symlink("both.dat", "HLITEV35.DAT");
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+        savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
+        c.link();
+        const std::string before = readFile("TLV35.DAT");
+        PresentSettings s;
+        HighlightedLocations p;
+        const std::string loadStop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
+        EXPECT_EQ(loadStop.rfind("HLITEV35.DAT: it is the same file as TLV35.DAT", 0), 0u)
+            << c.what << ": " << loadStop;
+        const std::string saveStop =
+            stopMessage([&] { savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces()); });
+        EXPECT_NE(saveStop.find("it is the same file as TLV35.DAT"), std::string::npos) << c.what << ": " << saveStop;
+        EXPECT_NE(saveStop.find("still hold the previous settings"), std::string::npos) << c.what << ": " << saveStop;
+        EXPECT_EQ(readFile("TLV35.DAT"), before) << c.what << ": nothing written";
+    }
+}
+
+// A save keeps what the user set on the old file: a private 0600 file
+// stays private.
+TEST_F(SettingsFiles, SaveKeepsEachFilesPermissions) {
+    namespace fs = std::filesystem;
+    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
+    const struct {
+        fs::perms settings, places;
+    } cases[] = {
+        {fs::perms(0600), fs::perms(0600)},
+        {fs::perms(0640), fs::perms(0604)},
+        {fs::perms(0664), fs::perms(0400)},
+    };
+    for (const auto& c : cases) {
+        fs::permissions("TLV35.DAT", c.settings);
+        fs::permissions("HLITEV35.DAT", c.places);
+        EXPECT_EQ(stopMessage([] { savePresentSettings(Edition::VGA, shippedSettings(), {}); }), "");
+        EXPECT_EQ(fs::status("TLV35.DAT").permissions(), c.settings);
+        EXPECT_EQ(fs::status("HLITEV35.DAT").permissions(), c.places);
+        EXPECT_EQ(readFile("HLITEV35.DAT"), "0\r\n");
+    }
+    // A first file takes the umask's permissions, as any new file would.
+    fs::remove("TLV35.DAT");
+    const mode_t mask = ::umask(027);
+    savePresentSettings(Edition::VGA, shippedSettings(), {});
+    ::umask(mask);
+    EXPECT_EQ(fs::status("TLV35.DAT").permissions(), fs::perms(0640));
+}
+
+// Two processes saving their own pairs over and over while a third starts
+// up again and again: every start sees a pair that one save wrote, never
+// one process's settings with the other's places, and no save fails. The
+// renames of one save follow each other within microseconds, so only a
+// reader that keeps looking meets the moment between them.
+TEST_F(SettingsFiles, ReaderNeverSeesTheSettingsOfOneSaverWithThePlacesOfTheOther) {
+    struct Saver {
+        float zone;
+        std::int16_t places;
+    };
+    const Saver savers[] = {{1, 1}, {13, 2}};
+    auto pairOf = [](const Saver& saver, PresentSettings& settings, HighlightedLocations& places) {
+        settings = shippedSettings();
+        settings.timeZone = saver.zone;
+        places = HighlightedLocations{};
+        places.count = saver.places;
+        for (int i = 0; i < saver.places; ++i) places.entries[std::size_t(i)] = {10.0f * float(i), 20, "PLACE"};
+    };
+    {
+        PresentSettings s;
+        HighlightedLocations p;
+        pairOf(savers[0], s, p);
+        savePresentSettings(Edition::VGA, s, p);
+    }
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            PresentSettings s;
+            HighlightedLocations p;
+            pairOf(savers[i], s, p);
+            int status = 0;
+            try {
+                for (int save = 0; save < 200; ++save) savePresentSettings(Edition::VGA, s, p);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    std::string mixed, stopped;
+    int running = 2, exitedBadly = 0;
+    while (running > 0) {
+        PresentSettings s;
+        HighlightedLocations p;
+        const std::string stop = stopMessage([&] { loadPresentSettings(Edition::VGA, s, p); });
+        if (!stop.empty() && stopped.empty()) stopped = stop;
+        const bool fromOne = (s.timeZone == savers[0].zone && p.count == savers[0].places) ||
+                             (s.timeZone == savers[1].zone && p.count == savers[1].places);
+        if (stop.empty() && !fromOne && mixed.empty())
+            mixed = "zone " + std::to_string(s.timeZone) + " with " + std::to_string(p.count) + " places";
+        for (pid_t& child : children) {
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++exitedBadly;
+                child = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(mixed, "");
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(exitedBadly, 0) << "a save failed";
+}
+
+// A save killed between making its new files and renaming them leaves
+// them behind; the next save removes exactly those, nothing that only
+// looks like them.
+TEST_F(SettingsFiles, SaveSweepsWhatAKilledSaveLeft) {
+    namespace fs = std::filesystem;
+    const char* leftovers[] = {"TLV35.NEW-a1B2c3", "HLITEV35.NEW-ZZZZZZ", "TLV35.NEW"};
+    const char* kept[] = {"TLV35.NEW-notes.txt", "TLV35.NEW-abc", "TLV35.NEW-abcdefg", "TLC35.NEW-a1B2c3",
+                          "tlv35.new-a1b2c3", "TLV35.OLD"};
+    for (const char* name : leftovers) writeFile(name, "half");
+    for (const char* name : kept) writeFile(name, "mine");
+    fs::create_directory("TLV35.NEW-dir123");
+    savePresentSettings(Edition::VGA, shippedSettings(), twoPlaces());
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
+    for (const char* name : kept) EXPECT_EQ(readFile(name), "mine") << name;
+    EXPECT_TRUE(fs::is_directory("TLV35.NEW-dir123"));
+    EXPECT_EQ(readFile("TLV35.DAT"), settingsRecord(Edition::VGA, shippedSettings()));
+}
+
+// Another instance holding the lock past the wait: the save gives up with
+// a message saying so, and both files stay as they were.
+TEST_F(FailedSave, LockHeldByAnotherInstance) {
+    const int held = ::open("TLV35.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string stop = saveNew();
+    ::close(held);
+    EXPECT_EQ(stop.rfind("TLV35.DAT: the settings could not be saved: another program has held TLV35.LCK for "
+                         "5 seconds",
+                         0),
+              0u)
+        << stop;
+    EXPECT_NE(stop.find("Close the other TELLURA"), std::string::npos) << stop;
+    expectOldFilesIntact(stop);
+    // Once it is free, the save goes through.
+    EXPECT_EQ(saveNew(), "");
+    EXPECT_EQ(readFile("HLITEV35.DAT"), "0\r\n");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shipped_files.h"
-#include "vgamap/startup.h"
 
 namespace tellura {
 namespace {
@@ -60,6 +59,12 @@ TEST(HelpFiles, NameEveryScreensKeys) {
 // Every file a help page names is one the installation ships, or one of the
 // temporary image files that quitting removes: the help never sends the
 // user looking for a file that does not exist.
+// The help names the planes the DOS program wrote while it ran and deleted
+// at its quit ("TEMPMAP.*", "VVTERM.*", "TEMP.DUM").
+bool temporaryPlanes(const std::string& name) {
+    return name == "TEMP.DUM" || name.rfind("TEMPMAP.", 0) == 0 || name.rfind("VVTERM.", 0) == 0;
+}
+
 TEST(HelpFiles, NameOnlyFilesTheInstallationHolds) {
     std::vector<std::string> shipped;
     for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))
@@ -75,7 +80,7 @@ TEST(HelpFiles, NameOnlyFilesTheInstallationHolds) {
             const bool installed = std::any_of(shipped.begin(), shipped.end(), [&](const std::string& s) {
                 return wildcard ? s.rfind(stem, 0) == 0 : s == name;
             });
-            EXPECT_TRUE(installed || vgamap::isTemporaryFile(name)) << file << " names " << name;
+            EXPECT_TRUE(installed || temporaryPlanes(name)) << file << " names " << name;
         }
         EXPECT_GT(named, 0) << file;
     }

@@ -80,5 +80,40 @@ TEST_F(BrokenInstallation, ValuesOutsideTheirRangesStopAtStart) {
     }
 }
 
+// The clock offset must keep the clock the program runs on within the years
+// 0 to 3000: the same file may load on one clock and stop on another.
+TEST_F(BrokenInstallation, ClockOffsetIsCheckedAgainstTheClockInUse) {
+    const struct {
+        const char* clock;
+        const char* offset;   // days
+        int status;           // 0 runs, 3 stopped at start
+    } cases[] = {
+        {"0000-01-01T12:00:00", "-10", 3},
+        {"0000-01-01T12:00:00", "0", 0},
+        {"0100-03-01T12:00:00", "-37000", 3},
+        {"0100-03-01T12:00:00", "-36000", 0},
+        {"3000-12-31T12:00:00", "1", 3},
+        {"3000-12-31T12:00:00", "-1000000", 0},
+        {"1000-01-01T12:00:00", "700000", 0},
+        {"2026-06-21T12:00:00", "-767012", 3},
+        {"2026-06-21T12:00:00", "372913", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clock) + " with an offset of " + c.offset);
+        install();
+        const std::string content = std::string("5,41.5,81.7,41,30,81,42,0,") + c.offset + "\r\n";
+        write("TLC35.DAT", content);
+        EXPECT_EQ(run("TLC35", "wait 1\n", c.clock, "--timeout 20"), c.status) << runnerMessages();
+        if (c.status == 3)
+            EXPECT_NE(runnerMessages().find(std::string("TLC35.DAT: its clock offset of ") +
+                                            c.offset + " days takes this clock outside the years 0 to 3000"),
+                      std::string::npos)
+                << runnerMessages();
+        else
+            EXPECT_EQ(runnerMessages(), "");
+        EXPECT_EQ(file("TLC35.DAT"), content);
+    }
+}
+
 }  // namespace
 }  // namespace tellura::e2e

@@ -12,9 +12,12 @@ const std::string mainMenuShown = "expect 1 33 M A I N   M E N U\n";
 const std::string changeMenuShown = "expect 1 31 C H A N G E    M E N U\n";
 const std::string starRow = "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
 
-TEST_F(Tlv35, LiveMapThenMainMenuThenQuitLeavesNoTemporaryFiles) {
-    // Leftovers of an earlier run that ended without its quit.
-    for (const char* name : {"TEMPMAP.BLU", "TEMPMAP.INT", "VVTERM.RED", "TEMP.DUM"}) write(name, "stale");
+TEST_F(Tlv35, LiveMapThenMainMenuThenQuitLeavesTheDirectoryAsItWas) {
+    // Files named like the DOS program's temporary planes are the user's:
+    // this edition writes none, so its quit deletes none.
+    for (const char* name : {"TEMPMAP.BLU", "TEMPMAP.INT", "VVTERM.RED", "TEMP.DUM"}) write(name, "mine");
+    std::string listingBefore;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) listingBefore += entry.path().filename().string() + " ";
     const std::string settingsBefore = file("TLV35.DAT");
     const std::string script =
         "wait 1\n"
@@ -60,10 +63,12 @@ TEST_F(Tlv35, LiveMapThenMainMenuThenQuitLeavesNoTemporaryFiles) {
         "expect 23 31 PRESS ANY KEY TO EXIT\n"
         "type x\n";
     ASSERT_EQ(run("TLV35", script), 0) << runnerMessages();
-    for (const char* name : {"TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "VVTERM.BLU", "VVTERM.GRN",
-                             "VVTERM.RED", "VVTERM.INT", "TEMP.DUM"})
-        EXPECT_FALSE(exists(name)) << name;
-    EXPECT_EQ(file("TLV35.DAT"), settingsBefore);   // saved at the quit, nothing changed
+    for (const char* name : {"TEMPMAP.BLU", "TEMPMAP.INT", "VVTERM.RED", "TEMP.DUM"}) EXPECT_EQ(file(name), "mine") << name;
+    std::string listingAfter;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) listingAfter += entry.path().filename().string() + " ";
+    // Nothing changed, so nothing was saved: not even the lock file is made.
+    EXPECT_EQ(listingAfter, listingBefore);
+    EXPECT_EQ(file("TLV35.DAT"), settingsBefore);
     EXPECT_TRUE(exists("MAP1.BLU"));
 }
 

@@ -14,11 +14,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/launcher/launcher.h"
 #include "core/pc.h"
 #include "core/stop.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/ended_processes.h"
 
 namespace tellura::fuzz {
 
@@ -83,7 +85,12 @@ private:
     }
 
     Installation() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tellura-fuzz-XXXXXX").string();
+        // In fork mode libFuzzer's children are killed or crash, and their
+        // exit handlers never run: each start removes the folders of those
+        // that are gone (the process id is in the name).
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+        testing::removeFoldersOfEndedProcesses(temporary, "tellura-fuzz-");
+        std::string pattern = (temporary / ("tellura-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
         for (const auto& entry : std::filesystem::directory_iterator(TELLURA_DATA_DIR))

@@ -9,6 +9,7 @@
 #include "core/stop.h"
 #include "helppager/pager.h"
 #include "platform/headless/headless_pc.h"
+#include "tests/support/locked_dir.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/text_rows.h"
 
@@ -210,6 +211,27 @@ TEST_F(Pager, UnreadableFileIsReportedAndLeft) {
         runHelpPager(hp.pc(), "HELPC35.DAT");
         EXPECT_TRUE(steps.empty()) << c.what;
     }
+}
+
+// A working directory the user may not search: the pager says it cannot
+// read the file and returns, as for any unreadable one.
+TEST_F(Pager, FileInADirectoryThatCannotBeSearchedIsReportedAndLeft) {
+    const std::optional<std::string> shown = testing::inUnsearchableDirectory([this] {
+        std::string rows;
+        steps.push_back([&] {
+            rows = row(6) + "|" + row(7) + "|" + row(8);
+            hp.typeText("x");
+        });
+        try {
+            runHelpPager(hp.pc(), "HELPV35.DAT");
+        } catch (const std::exception& e) {
+            return std::string("stopped: ") + e.what();
+        }
+        return steps.empty() ? rows : "did not wait for a key";
+    });
+    if (!shown) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(*shown, blanks(19) + "HELP FILE HELPV35.DAT CANNOT BE READ|" + blanks(19) +
+                          "(the file cannot be opened (Permission denied))|" + blanks(19) + "Press any key to return");
 }
 
 TEST_F(Pager, LeafviewReturnsToTellura) {

@@ -431,11 +431,19 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
     struct Case {
         const char* program;
         std::vector<std::string> args;
-        const char* says;
+        std::string says;
     } cases[] = {
         // no such option, arguments, repeats
         {"tlv35", {"--frobnicate"}, "unknown option '--frobnicate'"},
         {"tlv35", {"-x"}, "unknown option '-x'"},
+        // Control bytes reach the terminal only as escapes; a cut never
+        // splits a character.
+        {"tlv35", {"--frob\x1b[2J\r\nx"}, "unknown option '--frob\\x1B[2J\\x0D\\x0Ax'"},
+        {"tlc35", {"--snapshot", "a.png", "--scale", "\x07" + std::string(10, 'e') + "\xc3\xa9\xc3\xa9"},
+         "not '\\x07eeeeeeeeee\xc3\xa9\xc3\xa9'"},
+        {"tlv35", {"--snapshot", "a.png", "--map", "m" + std::string(100, '\xe9')}, "(101 bytes)"},
+        {"tlv35", {"--snapshot", "a.png", "--map", std::string(39, 'm') + "\xc3\xa9\xc3\xa9"},
+         "not '" + std::string(39, 'm') + "\xc3\xa9...' (43 bytes)"},
         {"tlv35", {"--" + longText}, "unknown option '--xxxxx"},
         {"tlc35", {"now"}, "unexpected argument 'now'"},
         {"tlv35", {"--dir", "a", "--dir", "b"}, "--dir is given twice"},
@@ -490,7 +498,7 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
         {"tlv35", {"--snapshot", "a.png", "--at", "-024-06-21T12:00:00"}, "not '-024-06-21T12:00:00'"},
         {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21 12:00:00"}, "not '2024-06-21 12:00:00'"},
         {"tlv35", {"--snapshot", "a.png", "--at", "2024-06-21T12:00:00+01:00"}, "not '2024-06-21T12:00:00+01:00'"},
-        {"tlv35", {"--snapshot", "a.png", "--at", longText}, "(10000 characters)"},
+        {"tlv35", {"--snapshot", "a.png", "--at", longText}, "(10000 bytes)"},
         {"tlv35", {"--at", noon}, "--at goes with --snapshot"},
         {"tintcard", {"--at", noon}, "unknown option '--at'"},
         // --scale
@@ -502,7 +510,7 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
         {"tlv35", {"--snapshot", "a.png", "--scale", "two"}, "not 'two'"},
         {"tlv35", {"--snapshot", "a.png", "--scale", " 2"}, "not ' 2'"},
         {"tlv35", {"--snapshot", "a.png", "--scale", "100"}, "not '100'"},
-        {"tlv35", {"--snapshot", "a.png", "--scale", longDigits}, "(10000 characters)"},
+        {"tlv35", {"--snapshot", "a.png", "--scale", longDigits}, "(10000 bytes)"},
         {"tlc35", {"--scale", "2"}, "--scale goes with --snapshot"},
         // --map
         {"tlv35", {"--snapshot", "a.png", "--map"}, "--map needs 1, 2 or 3"},
@@ -511,7 +519,7 @@ TEST_F(Installed, UsageErrorsAreOneLineAndStatusTwo) {
         {"tlv35", {"--snapshot", "a.png", "--map", "natural"}, "not 'natural'"},
         {"tlv35", {"--snapshot", "a.png", "--map", "02"}, "not '02'"},
         {"tlv35", {"--snapshot", "a.png", "--map=", "1"}, "not an empty text"},
-        {"tlv35", {"--snapshot", "a.png", "--map", longText}, "(10000 characters)"},
+        {"tlv35", {"--snapshot", "a.png", "--map", longText}, "(10000 bytes)"},
         {"tlv35", {"--map", "2"}, "--map goes with --snapshot"},
         {"tlc35", {"--snapshot", "a.png", "--map", "1"}, "unknown option '--map'"},
     };
@@ -965,6 +973,17 @@ TEST_F(Installed, SnapshotFailures) {
     r = start({program("tlv35"), "--dir", (scratch / "gone").string(), "--snapshot", (scratch / "v.png").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string()), std::string::npos) << r.err;
+    // The bytes of names the user gave reach the terminal as escapes.
+    r = start({program("tlv35"), "--dir", (scratch / "gone\x1b[2J\r").string(), "--snapshot",
+               (scratch / "v.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot work in " + (scratch / "gone").string() + "\\x1B[2J\\x0D: "), std::string::npos)
+        << r.err;
+    r = start({program("tlv35"), "--dir", work.string(), "--snapshot", (scratch / "no\x1b]0;x\x07/a.png").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tlv35: cannot write the picture " + (scratch / "no").string() + "\\x1B]0;x\\x07/a.png: "),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(Installed, SnapshotOverASymbolicLinkReplacesWhatItLeadsTo) {

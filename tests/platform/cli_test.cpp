@@ -48,7 +48,9 @@ protected:
 
 TEST_F(ScriptCommand, UsageErrorsAreStatusTwo) {
     const char* bad[] = {"", "NOSUCH", "--clock yesterday LEAFVIEW", "--frobnicate LEAFVIEW",
-                         "--timeout 0 LEAFVIEW", "LEAFVIEW a b", "--dir /no/such/dir LEAFVIEW"};
+                         "--timeout 0 LEAFVIEW", "LEAFVIEW a b", "--dir /no/such/dir LEAFVIEW",
+                         "--timeout nan LEAFVIEW", "--timeout inf LEAFVIEW", "--timeout 1e300 LEAFVIEW",
+                         "LEAFVIEW /", "LEAFVIEW /dev/zero"};
     for (const char* args : bad) EXPECT_EQ(run(args, ""), 2) << args << ": " << errors;
     EXPECT_EQ(run("LEAFVIEW", "explode now\n"), 2);
     EXPECT_NE(errors.find("line 1"), std::string::npos) << errors;

@@ -81,7 +81,7 @@ TEST(LauncherStop, AnyOtherExceptionStopsWithAMessage) {
         EXPECT_EQ(launch(headless.pc(), Program::TLC35, notice), 1);
         if (notice == StopNotice::OnScreenToo) {
             EXPECT_EQ(headless.textRow(2).rfind("TELLURA has stopped:", 0), 0u) << headless.textRow(2);
-            EXPECT_NE(headless.textRow(4).find("cannot recover from (std::bad_alloc)"), std::string::npos)
+            EXPECT_NE(headless.textRow(4).find("cannot recover from (memory ran out)"), std::string::npos)
                 << headless.textRow(4);
         }
     }

@@ -26,7 +26,7 @@ protected:
           pc_{console_, headless_.pc().vga, headless_.pc().cga, headless_.pc().mouse,
               headless_.pc().clock},
           engine_(pc_),
-          session{pc_, edition, engine_, cleveland(), {}, {}, {}, {}, {}} {
+          session{pc_, edition, engine_, cleveland(), {}, {}, {}, {}, {}, true, {}} {
         headless_.setClock(1994, 6, 21, 12, 0, 0);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "tests/support/locked_dir.h"
 #include "screens/screens.h"
 
 namespace tellura::testing {
@@ -347,6 +348,25 @@ TEST_F(GazetteerTest, ShortOrMissingFile) {
     EXPECT_TRUE(runs([&] { showGazetteer(session); }));
     EXPECT_EQ(row(4), "(the gazetteer file GAZ35.DAT cannot be read:") << screen();
     EXPECT_EQ(row(5), " it is a directory, not a file)") << screen();
+}
+
+// A working directory the user may not search: the gazetteer says it
+// cannot read its file and still pages and leaves.
+TEST_F(GazetteerTest, FileInADirectoryThatCannotBeSearched) {
+    const std::optional<std::string> shown = inUnsearchableDirectory([this] {
+        press(scan::PgDn);
+        type("\033");
+        try {
+            if (!runs([&] { showGazetteer(session); })) return std::string("did not leave on Esc");
+        } catch (const std::exception& e) {
+            return std::string("stopped: ") + e.what();
+        }
+        return row(1).substr(68) + "|" + row(4) + "|" + row(5);
+    });
+    if (!shown) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(*shown,
+              "Pg  2 of 25|(the gazetteer file GAZ35.DAT cannot be read:| the file cannot be opened (Permission "
+              "denied))");
 }
 
 }  // namespace

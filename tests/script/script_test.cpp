@@ -139,6 +139,77 @@ Outcome run(const std::string& text, bool clock = true) {
     return Outcome{status, messages.str(), echo.closed};
 }
 
+TEST(RunnerLine, OptionsAndTheirValues) {
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+        const char* said;    // ok: the program, else part of the message
+        double timeout;
+    } cases[] = {
+        {{"TLV35"}, true, "TLV35", 0},
+        {{"--dir", "d", "--no-mouse", "--timeout", "2.5", "TLC35", "s.txt"}, true, "TLC35", 2.5},
+        {{"--timeout", "86400", "LEAFVIEW"}, true, "LEAFVIEW", 86400},
+        {{"--timeout", "1e-3", "LEAFVIEW"}, true, "LEAFVIEW", 0.001},
+        // A timeout must be a number of seconds above 0, at most a day: NaN
+        // would switch it off, infinities and huge values overflow the sleep.
+        {{"--timeout", "nan", "TLV35"}, false, "--timeout needs a number of seconds", 0},
+        {{"--timeout", "NAN(1)", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "inf", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "-inf", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "1e300", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "86400.5", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "0", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "-5", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout", "5s", "TLV35"}, false, "--timeout needs", 0},
+        {{"--timeout"}, false, "--timeout needs", 0},
+        {{"--dir"}, false, "--dir needs a directory", 0},
+        {{"--clock", "1994-02-30T00:00:00", "TLV35"}, false, "--clock needs", 0},
+        {{"--frob\x1b[2J", "TLV35"}, false, "unknown option --frob\\x1B[2J", 0},
+        {{}, false, "name one program", 0},
+        {{"TLV35", "a", "b"}, false, "name one program", 0},
+    };
+    for (const auto& c : cases) {
+        script::RunnerLine line;
+        std::string error;
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        EXPECT_EQ(script::parseRunnerLine(c.args, line, error), c.ok) << shown << error;
+        if (c.ok) {
+            EXPECT_EQ(line.program, c.said) << shown;
+            EXPECT_EQ(line.timeout, c.timeout) << shown;
+        } else {
+            EXPECT_NE(error.find(c.said), std::string::npos) << shown << error;
+        }
+    }
+}
+
+// The script is read with a bound, and only from something that reads.
+TEST(RunnerLine, ScriptFilesThatCannotBeRead) {
+    testing::ScratchDir dir;
+    fs::create_directory(dir / "folder");
+    dir.write("big.txt", std::string(script::maxScriptBytes + 1, '#'));
+    dir.write("fits.txt", "wait 1\n");
+    const struct {
+        std::string name;
+        const char* said;   // nullptr: read
+    } cases[] = {
+        {dir / "fits.txt", nullptr},
+        {dir / "folder", "it is a directory"},
+        {"/dev/zero", "it is longer than 4194304 bytes"},
+        {dir / "big.txt", "it is longer than 4194304 bytes"},
+        {dir / "none.txt", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string text, error;
+        EXPECT_EQ(script::readScriptText(c.name, text, error), c.said == nullptr) << c.name;
+        if (c.said)
+            EXPECT_NE(error.find(c.said), std::string::npos) << c.name << ": " << error;
+        else
+            EXPECT_EQ(text, "wait 1\n");
+    }
+}
+
 TEST(ScriptRun, FinishedScriptClosesTheProgram) {
     const Outcome r = run("type hi\nexpect 1 1 hi\n");
     EXPECT_EQ(r.status, script::Finished) << r.messages;

@@ -41,7 +41,7 @@ TEST_F(MapDataFiles, ValuesTheLaxReaderTookAreRefused) {
     const struct {
         const char* file;
         const char* from;
-        const char* to;
+        std::string to;
         const char* phrase;   // "" when the file must read
     } cases[] = {
         {"V35TZDR.DAT", "172.5,80", "1E+09,80", "holds 1E+09 where the numbers lie within -9999 to 9999"},
@@ -62,6 +62,9 @@ TEST_F(MapDataFiles, ValuesTheLaxReaderTookAreRefused) {
         {"MSLOOKUP.DAT", "79.9421", "-INF", "holds \"-INF\""},
         {"MSLOOKUP.DAT", "79.9421", "90.01", "holds 90.01 where"},
         {"MSLOOKUP.DAT", "80.0466", "90", ""},
+        // Bytes that would cut the message or act on the terminal are shown
+        // as escapes.
+        {"MSLOOKUP.DAT", "80.0466", std::string("8\0" "0\x1b[2J", 7), "holds \"8\\x000\\x1B[2J\" where"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " with " + c.to);

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
+#include "tests/support/locked_dir.h"
 #include "tests/support/console.h"
 #include "tests/support/settings.h"
 #include "vgamap/city_table.h"
@@ -425,14 +426,14 @@ TEST_F(MouseProgramTest, RelocationAnsweredYesMovesFindsTheZoneAndSaves) {
     EXPECT_EQ(step, 3u);
 }
 
-TEST_F(ProgramTest, QuitRemovesEveryTemporaryFileAndNothingElse) {
-    // The names "DEL TEMPMAP.*", "DEL VVTERM.*" and "DEL TEMP.DUM" remove.
-    const char* removed[] = {"TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "TEMPMAP.TXT",
-                             "TEMPMAP",     "VVTERM.BLU",  "VVTERM.GRN",  "VVTERM.RED",  "VVTERM.INT",
-                             "VVTERM.X",    "TEMP.DUM"};
-    const char* kept[] = {"TEMPMAPS.BLU", "XTEMPMAP.BLU", "VVTERM2.INT", "TEMP.DAT", "TEMPMAP.BLU.OLD",
-                          "tempmap.blu", "MAP1.TMP"};
-    for (const char* name : removed) writeFile(name, "old");
+TEST_F(ProgramTest, QuitDeletesNoFileItDidNotMake) {
+    // The map keeps its planes in memory, so files named like the
+    // temporary planes of "DEL TEMPMAP.*", "DEL VVTERM.*" and "DEL TEMP.DUM"
+    // are the user's, and stay.
+    const char* kept[] = {"TEMPMAP.BLU", "TEMPMAP.GRN", "TEMPMAP.RED", "TEMPMAP.INT", "TEMPMAP.TXT",
+                          "TEMPMAP",     "VVTERM.BLU",  "VVTERM.GRN",  "VVTERM.RED",  "VVTERM.INT",
+                          "VVTERM.X",    "TEMP.DUM",    "TEMPMAPS.BLU", "XTEMPMAP.BLU", "VVTERM2.INT",
+                          "TEMP.DAT",    "TEMPMAP.BLU.OLD", "tempmap.blu", "MAP1.TMP"};
     for (const char* name : kept) writeFile(name, "keep");
     auto listing = [] {
         std::vector<std::string> names;
@@ -452,20 +453,55 @@ TEST_F(ProgramTest, QuitRemovesEveryTemporaryFileAndNothingElse) {
             }});
     EXPECT_EQ(run(), Program::None);
     EXPECT_EQ(step, 3u);
-    for (const char* name : removed) EXPECT_FALSE(std::filesystem::exists(name)) << name;
-    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    for (const char* name : kept) EXPECT_EQ(readFile(name), "keep") << name;
     EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
     EXPECT_EQ(pc().console.foreground(), 7);
     EXPECT_EQ(pc().console.background(), 0);
     EXPECT_EQ(cells(23, 31, 5), "     ") << "screen cleared";
 }
 
+// A quit saves only what changed since the start: with nothing changed it
+// writes nothing, so a directory the user may not write quits cleanly.
+TEST_F(ProgramTest, QuitWithNothingChangedWritesNothing) {
+    writeFile("HLITEV35.DAT", "0\r\n");
+    const struct {
+        const char* what;
+        const char* keys;   // on the live map
+        const char* ends;   // how the run ends
+    } cases[] = {
+        {"nothing changed", "", "quit"},
+        {"analemma on", "A", "stopped: TLV35.DAT: the settings could not be saved: a new file cannot be written "
+                             "(Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        const std::string settingsBefore = readFile("TLV35.DAT");
+        const std::optional<std::string> ended = testing::inReadOnlyDirectory([&] {
+            script({[&] { headless.typeText(c.keys); },
+                    [&] { headless.typeText(std::string(1, key::Escape)); },
+                    [&] { headless.typeText("q"); },
+                    [&] { headless.typeText(" "); }});
+            try {
+                return std::string(run() == Program::None ? "quit" : "went on");
+            } catch (const FatalStop& stop) {
+                const std::string message = stop.what();
+                return "stopped: " + message.substr(0, message.find(';'));
+            }
+        });
+        if (!ended) GTEST_SKIP() << "no unprivileged user to run as";
+        EXPECT_EQ(*ended, c.ends) << c.what;
+        EXPECT_EQ(readFile("TLV35.DAT"), settingsBefore) << c.what;
+    }
+    // Where it may write, a change is saved at the quit.
+    script({[&] { headless.typeText("A"); }, [&] { headless.typeText(std::string(1, key::Escape)); },
+            [&] { headless.typeText("q"); }, [&] { headless.typeText(" "); }});
+    EXPECT_EQ(run(), Program::None);
+    EXPECT_EQ(savedSettings().showAnalemma, 1);
+}
+
 TEST_F(ProgramTest, ClosedWindowRunsTheQuitPathWithoutAKey) {
-    writeFile("VVTERM.INT", "old");
     script({[&] { headless.typeText("A"); }});
     EXPECT_EQ(run(), Program::None);
     EXPECT_EQ(savedSettings().showAnalemma, 1);
-    EXPECT_FALSE(std::filesystem::exists("VVTERM.INT"));
     EXPECT_EQ(pc().console.mode(), DisplayMode::Text25);
 }
 

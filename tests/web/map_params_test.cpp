@@ -42,10 +42,11 @@ TEST(MapParams, RefusedAddressesSayWhy) {
         {"?program=TLC35&reset=1",
          {"The parameter \"program\" is not known: this page takes clock.",
           "The parameter \"reset\" is not known: this page takes clock."}},
-        // A long name is cut after 40 bytes, never inside a character.
+        // A long name is cut after 40 characters, never inside one.
         {"?aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xc3\xa9\xc3\xa9=1",
          {"The parameter \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xc3\xa9...\" is not known: this page takes clock."}},
-        {"?a\x01" "b=1", {"The parameter \"ab\" is not known: this page takes clock."}},
+        // Control bytes are shown as escapes, never passed on.
+        {"?a\x01" "b=1", {"The parameter \"a\\x01b\" is not known: this page takes clock."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

@@ -72,7 +72,7 @@ TEST(PageParams, RefusedAddressesSayWhy) {
         {"?Program=TLC35", "The parameter \"Program\" is not known: this page takes program, clock and reset."},
         {"?program=TLC35&program=TLV35", "The parameter program is given twice."},
         // Control characters never reach the page's message.
-        {"?clock=%0Aevil", "clock=evil is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00."},
+        {"?clock=%0Aevil", "clock=\\x0Aevil is not a date and time: write YYYY-MM-DDTHH:MM:SS, for example 2026-06-21T12:00:00."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -95,13 +95,14 @@ TEST(PageParams, LongValuesAreCutInMessages) {
     EXPECT_NE(p.errors.front().find("AAA..."), std::string::npos);
 }
 
+// Forty characters, however many bytes each takes.
 TEST(PageParams, MessagesAreCutBetweenCharacters) {
     const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";   // two and three bytes
     const struct {
         std::string value, shown;
     } cases[] = {
         {std::string(39, 'A') + e + "BBB", std::string(39, 'A') + e + "..."},
-        {std::string(38, 'A') + euro + "BBB", std::string(38, 'A') + euro + "..."},
+        {std::string(38, 'A') + euro + "BBB", std::string(38, 'A') + euro + "B..."},
         {std::string(40, 'A'), std::string(40, 'A')},
         {std::string(40, 'A') + e, std::string(40, 'A') + "..."},
     };

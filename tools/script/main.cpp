@@ -2,16 +2,21 @@
 // script of keys, waits, mouse moves and screen checks.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/launcher/launcher.h"
 #include "core/credits.h"
+#include "core/printable.h"
+#include "core/stop.h"
 #include "tools/script/script.h"
 #include "tellura_version.h"
 
@@ -46,80 +51,40 @@ int usageError(const std::string& message) {
     return tellura::script::ScriptError;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace tellura;
-    script::Options options;
-    std::string dir;
-    double timeout = 0;
-    std::vector<std::string> positional;
-    // The whole line is read first: an error anywhere wins over --help and
-    // --version.
-    bool help = false, version = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--dir") {
-            if (!value(dir)) return usageError("--dir needs a directory");
-        } else if (arg == "--clock") {
-            if (!value(v) || !script::parseClock(v, options)) return usageError("--clock needs YYYY-MM-DDTHH:MM:SS or YYYY-MM-DDTHH:MM:SSZ");
-        } else if (arg == "--no-mouse") {
-            options.mouse = false;
-        } else if (arg == "--timeout") {
-            char* end = nullptr;
-            if (!value(v) || (timeout = std::strtod(v.c_str(), &end), *end != '\0') || timeout <= 0)
-                return usageError("--timeout needs a number of seconds");
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return usageError("unknown option " + arg);
-        } else {
-            positional.push_back(arg);
-        }
-    }
-    if (help) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (version) {
+    script::RunnerLine line;
+    std::string error;
+    if (!script::parseRunnerLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), line, error))
+        return usageError(error);
+    if (line.action == script::RunnerLine::Version) {
         std::fputs("tellura-script (TELLURA) " TELLURA_VERSION "\n", stdout);
         std::fputs(licenceLine, stdout);
         return 0;
     }
-    if (positional.empty() || positional.size() > 2) return usageError("name one program and at most one script");
-    const Program program = programFromName(positional[0]);
-    if (program == Program::None) return usageError("unknown program " + positional[0]);
+    if (line.action == script::RunnerLine::Help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    const Program program = programFromName(line.program);
+    if (program == Program::None) return usageError("unknown program " + printableText(line.program));
 
     // The script is read before moving into DIR, so relative names work.
+    std::string text;
+    if (!script::readScriptText(line.script, text, error)) return usageError(error);
     std::vector<script::Command> commands;
-    std::string error;
-    bool parsed;
-    if (positional.size() == 2 && positional[1] != "-") {
-        std::ifstream in(positional[1]);
-        if (!in) return usageError("cannot read script " + positional[1]);
-        parsed = script::parseScript(in, commands, error);
-    } else {
-        parsed = script::parseScript(std::cin, commands, error);
-    }
-    if (!parsed) {
+    std::istringstream in(text);
+    if (!script::parseScript(in, commands, error)) {
         std::fprintf(stderr, "tellura-script: %s\n", error.c_str());
         return script::ScriptError;
     }
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        std::perror(("tellura-script: " + dir).c_str());
+    if (!line.dir.empty() && chdir(line.dir.c_str()) != 0) {
+        std::fprintf(stderr, "tellura-script: %s: %s\n", printableText(line.dir, 200).c_str(), std::strerror(errno));
         return script::ScriptError;
     }
 
-    if (timeout > 0) {
-        std::thread([timeout] {
+    if (line.timeout > 0) {
+        std::thread([timeout = line.timeout] {
             std::this_thread::sleep_for(std::chrono::duration<double>(timeout));
             std::fprintf(stderr, "tellura-script: still running after %g seconds, stopped\n", timeout);
             std::fflush(stderr);
@@ -127,5 +92,13 @@ int main(int argc, char** argv) {
         }).detach();
     }
 
-    return script::runScript(commands, options, [program](Pc& pc) { return launch(pc, program); }, std::cerr);
+    return script::runScript(commands, line.options, [program](Pc& pc) { return launch(pc, program); }, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A thread that cannot start, or memory running out, ends in the
+    // message and status 1 like any other stop.
+    return tellura::guardedMain("tellura-script", [&] { return run(argc, argv); });
 }

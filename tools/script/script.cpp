@@ -1,7 +1,15 @@
 #include "tools/script/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/printable.h"
 #include "core/stop.h"
 #include "platform/emu/cp437.h"
 #include "platform/emu/machine.h"
@@ -105,7 +114,7 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
         c.lineNumber = number;
         c.source = line;
         auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why + ": " + line;
+            error = "line " + std::to_string(number) + ": " + why + ": " + printableText(line, 200);
             return false;
         };
         if (word == "type" || word == "line") {
@@ -268,6 +277,100 @@ bool needsProgram(Kind k) {
 
 }  // namespace
 
+bool parseRunnerLine(const std::vector<std::string>& args, RunnerLine& out, std::string& error) {
+    out = RunnerLine{};
+    std::vector<std::string> positional;
+    // The whole line is read first: an error anywhere wins over --help and
+    // --version.
+    bool help = false, version = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--dir") {
+            if (!value(out.dir) || out.dir.empty()) {
+                error = "--dir needs a directory";
+                return false;
+            }
+        } else if (arg == "--clock") {
+            if (!value(v) || !parseClock(v, out.options)) {
+                error = "--clock needs YYYY-MM-DDTHH:MM:SS or YYYY-MM-DDTHH:MM:SSZ";
+                return false;
+            }
+        } else if (arg == "--no-mouse") {
+            out.options.mouse = false;
+        } else if (arg == "--timeout") {
+            // NaN would turn the timeout off and infinities overflow the
+            // sleep: only a number of seconds up to a day is taken.
+            char* end = nullptr;
+            const bool given = value(v);
+            const double seconds = given ? std::strtod(v.c_str(), &end) : 0;
+            if (!given || v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
+                seconds > 86400) {
+                error = "--timeout needs a number of seconds above 0, at most 86400 (a day)";
+                return false;
+            }
+            out.timeout = seconds;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            error = "unknown option " + printableText(arg);
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (help || version) {
+        out.action = help ? RunnerLine::Help : RunnerLine::Version;
+        return true;
+    }
+    if (positional.empty() || positional.size() > 2) {
+        error = "name one program and at most one script";
+        return false;
+    }
+    out.program = positional[0];
+    if (positional.size() == 2) out.script = positional[1];
+    return true;
+}
+
+bool readScriptText(const std::string& name, std::string& text, std::string& error) {
+    const bool standardInput = name.empty() || name == "-";
+    const std::string shownName = standardInput ? "the standard input" : printableText(name);
+    const int fd = standardInput ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read script " + shownName + ": " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& why) {
+        if (!standardInput) ::close(fd);
+        error = "cannot read script " + shownName + ": " + why;
+        return false;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) return fail("it is a directory");
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno));
+        }
+        if (text.size() + std::size_t(got) > maxScriptBytes)
+            return fail("it is longer than " + std::to_string(maxScriptBytes) + " bytes");
+        text.append(buffer, std::size_t(got));
+    }
+    if (!standardInput) ::close(fd);
+    return true;
+}
+
 int runScript(const std::vector<Command>& commands, const Options& options,
               const std::function<int(Pc&)>& program, std::ostream& messages) {
     emu::Machine machine;
@@ -303,7 +406,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     host.resume();
     for (const Command& c : commands) {
         if (needsProgram(c.kind) && host.done()) {
-            messages << "tellura-script: the program ended before line " << c.lineNumber << ": " << c.source
+            messages << "tellura-script: the program ended before line " << c.lineNumber << ": "
+                     << printableText(c.source, 200)
                      << "\n";
             return stop(ProgramEnded);
         }
@@ -329,7 +433,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
             if (c.kind == Kind::ScreenPng) ok = emu::writeScreenPng(c.text, machine);
             else ok = writeFile(c.text, c.kind == Kind::ScreenText ? screenText(machine.pc()) : screenAttributes(machine.pc()));
             if (!ok) {
-                messages << "tellura-script: line " << c.lineNumber << ": cannot write " << c.text << "\n";
+                messages << "tellura-script: line " << c.lineNumber << ": cannot write " << printableText(c.text, 200)
+                         << "\n";
                 return stop(ScriptError);
             }
             break;
@@ -349,7 +454,8 @@ int runScript(const std::vector<Command>& commands, const Options& options,
             }
             if (found != wanted) match = false;
             if (!match) {
-                messages << "tellura-script: line " << c.lineNumber << ": expected \"" << c.text << "\" at row "
+                messages << "tellura-script: line " << c.lineNumber << ": expected \"" << printableText(c.text, 200)
+                         << "\" at row "
                          << c.x << ", column " << c.y << ", found \"" << emu::cp437ToUtf8(found) << "\"\n";
                 return stop(ExpectFailed);
             }

@@ -54,6 +54,28 @@ bool parseClock(const std::string& text, Options& options);
 
 enum Status { Finished = 0, ExpectFailed = 1, ScriptError = 2, ProgramEnded = 3 };
 
+// The runner's command line (the arguments after its name).
+struct RunnerLine {
+    enum Action { Run, Help, Version } action = Run;
+    Options options;
+    std::string dir;            // empty: where it is started
+    double timeout = 0;         // seconds, 0 for none; at most a day
+    std::string program;        // as given; the caller knows the names
+    std::string script;         // empty or "-": standard input
+};
+
+// false with a one-line message for a usage error.
+bool parseRunnerLine(const std::vector<std::string>& args, RunnerLine& out, std::string& error);
+
+// The most a script may hold: far more than any test writes, and a bound
+// for a file that never ends (/dev/zero).
+constexpr std::size_t maxScriptBytes = 4 * 1024 * 1024;
+
+// The whole script from `name` (empty or "-": standard input), at most
+// maxScriptBytes; false with a message naming the file (a directory, one
+// that cannot be read, one that is too long).
+bool readScriptText(const std::string& name, std::string& text, std::string& error);
+
 // Runs `program` under the script; its own result is not the script's.
 // Script messages go to `messages`. At the end of the script the program is
 // told that the window closed and is waited for. Screen and expect commands
