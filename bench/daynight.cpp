@@ -82,6 +82,28 @@ void renderGlobeFromPreparedView(benchmark::State& state) {
 }
 BENCHMARK(renderGlobeFromPreparedView)->Args({1, 2160, 2160})->Unit(benchmark::kMillisecond);
 
+// A globe seen from the Sun (range 0) or the Moon (1): a view that moves
+// with the moment, so the maps are sampled as it draws.
+void renderGlobeSeenFrom(benchmark::State& state) {
+    const Size size{Projection::Kind::globe, 2160, 2160};
+    const PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    options.lookFrom = state.range(0) ? Options::LookFrom::moon : Options::LookFrom::sun;
+    const Scene s = scene();
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    for (auto _ : state) {
+        renderInto(frame, s, options, prepared);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frame.image.pixels.size()));
+}
+BENCHMARK(renderGlobeSeenFrom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same renders with the rows in bands on range(3) threads: wall time.
 void renderPreparedOnThreads(benchmark::State& state) {
     const Size size = sizeOf(state);
@@ -142,6 +164,31 @@ void prepareForSizeOnThreads(benchmark::State& state) {
     }
 }
 BENCHMARK(prepareForSizeOnThreads)->Args({0, 1920, 1080, 4})->Args({0, 3840, 2160, 4})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a window does when its size changes: the maps prepared for the new
+// size and the picture drawn, both on range(3) threads (0: one a core;
+// wall time).
+void resizeWindow(benchmark::State& state) {
+    const Size size = sizeOf(state);
+    const ThreadBands threads(static_cast<int>(state.range(3)));
+    Options options;
+    options.projection = size.kind;
+    options.width = size.width;
+    options.height = size.height;
+    options.bands = &threads;
+    const Scene s = scene();
+    dayMap();
+    nightMap();
+    Frame frame;
+    for (auto _ : state) {
+        const PreparedTextures p = prepareTextures(dayMap(), nightMap(), size, &threads);
+        renderInto(frame, s, options, p);
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(resizeWindow)->Args({0, 2560, 1440, 2})->Args({0, 2560, 1440, 4})->Args({0, 2560, 1440, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Decoding one map at full size, and scaled by the decoder for a picture

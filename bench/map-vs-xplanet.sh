@@ -8,6 +8,10 @@
 #   bench/map-vs-xplanet.sh TELLURA-BINARY DATA-DIR [WxH...]
 #   e.g. bench/map-vs-xplanet.sh build/apps/tellura data 1920x1080 3840x2160
 set -eu
+if ! command -v xplanet > /dev/null; then
+    echo "$0: xplanet is not installed (Debian's package xplanet)" >&2
+    exit 1
+fi
 tellura=$(realpath "$1")
 data=$(realpath "$2")
 shift 2

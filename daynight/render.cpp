@@ -6,7 +6,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "daynight/figures.h"
+#include "daynight/globe_texels.h"
 #include "daynight/layout.h"
 #include "daynight/twilight.h"
 
@@ -16,7 +21,8 @@ namespace {
 
 constexpr std::uint8_t backgroundColour[4] = {24, 24, 24, 255};   // beside a flat map
 constexpr std::uint8_t skyColour[4] = {0, 0, 0, 255};              // round the globe
-constexpr float piF = 3.14159265358979f;
+// How many pixels ahead a globe's row fetches the texels it will need.
+constexpr int lookAhead = 16;
 
 // Night and day words mixed with a weight of 0..one (15 bits).
 inline std::uint32_t blend(std::uint32_t day, std::uint32_t night, int weight) {
@@ -89,45 +95,57 @@ void renderFlat(RgbaImage& image, const Projection& projection, const Sky& sky, 
     }
 }
 
-// atan2 to about 1e-5 radians, enough to pick a texel; without branches,
-// so that a row of them is computed as vectors.
-inline float fastAtan2(float y, float x) {
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    const float big = std::max(ax, ay), small = std::min(ax, ay);
-    const float a = small / std::max(big, 1e-30f);
-    const float s = a * a;
-    float r = a * (0.99997726f +
-                   s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
-    r = ay > ax ? piF / 2 - r : r;
-    r = x < 0 ? piF - r : r;
-    return y < 0 ? -r : r;
-}
-
-// Bilinear sample of a map at texel (x, y) and the next ones right and
-// down, weights fx, fy of 0..256 towards them: the two texel pairs widened
-// to 16-bit lanes and mixed as small vectors.
-typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
-typedef std::uint16_t Lanes4 __attribute__((vector_size(8)));
-typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
-
+// Bilinear sample of a map: the texel at `offset` (its column `column`) and
+// the next ones right and down, weights fx, fy of 0..256 towards them; the
+// two texel pairs widened to 16-bit lanes and mixed as small vectors.
 struct Sampler {
     const std::uint32_t* texels;
-    int width, height;
+    int width;
+    int rowStride;   // 0 for a map of one row
 
-    std::uint32_t at(int x, int y, int fx, int fy) const {
-        const std::uint32_t* r0 = texels + static_cast<std::size_t>(y) * width;
-        const std::uint32_t* r1 = y + 1 < height ? r0 + width : r0;
-        Bytes8 top, bottom;
-        if (x + 1 < width) {
-            std::memcpy(&top, r0 + x, 8);
-            std::memcpy(&bottom, r1 + x, 8);
+    std::uint32_t at(int offset, int column, int fx, int fy) const {
+        const std::uint32_t* r0 = texels + offset;
+        const std::uint32_t* r1 = r0 + rowStride;
+        std::uint32_t pair[4];
+        if (column + 1 < width) {
+            std::memcpy(pair, r0, 8);
+            std::memcpy(pair + 2, r1, 8);
         } else {   // the seam: the next texel is the row's first
-            std::memcpy(&top, r0 + x, 4);
-            std::memcpy(reinterpret_cast<char*>(&top) + 4, r0, 4);
-            std::memcpy(&bottom, r1 + x, 4);
-            std::memcpy(reinterpret_cast<char*>(&bottom) + 4, r1, 4);
+            pair[0] = r0[0];
+            pair[1] = r0[1 - width];
+            pair[2] = r1[0];
+            pair[3] = r1[1 - width];
         }
+        return mix(pair, fx, fy);
+    }
+
+#if defined(__SSE2__)
+    static std::uint32_t mix(const std::uint32_t pair[4], int fx, int fy) {
+        // a (256 - w) + b w as a 256 + (b - a) w: the same number, which
+        // fits the lanes even where the difference wraps round.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair + 2)), zero);
+        const __m128i m = _mm_srli_epi16(
+            _mm_add_epi16(_mm_slli_epi16(top, 8),
+                          _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(static_cast<short>(fy)))),
+            8);
+        const __m128i right = _mm_srli_si128(m, 8);
+        const __m128i c = _mm_srli_epi16(
+            _mm_add_epi16(_mm_slli_epi16(m, 8),
+                          _mm_mullo_epi16(_mm_sub_epi16(right, m), _mm_set1_epi16(static_cast<short>(fx)))),
+            8);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+    }
+#else
+    typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
+    typedef std::uint16_t Lanes8 __attribute__((vector_size(16)));
+    typedef std::uint16_t Lanes4 __attribute__((vector_size(8)));
+    typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
+    static std::uint32_t mix(const std::uint32_t pair[4], int fx, int fy) {
+        Bytes8 top, bottom;
+        std::memcpy(&top, pair, 8);
+        std::memcpy(&bottom, pair + 2, 8);
         const Lanes8 t = __builtin_convertvector(top, Lanes8), b = __builtin_convertvector(bottom, Lanes8);
         const std::uint16_t wy = static_cast<std::uint16_t>(fy), wx = static_cast<std::uint16_t>(fx);
         const Lanes8 m = (t * static_cast<std::uint16_t>(256 - wy) + b * wy) >> 8;
@@ -140,12 +158,20 @@ struct Sampler {
         std::memcpy(&word, &out, 4);
         return word;
     }
+#endif
 };
 
-// Where the pixels of one row of the disc fall on the maps.
+Sampler samplerOf(const std::vector<std::uint32_t>& map, const PreparedTextures& p) {
+    return {map.data(), p.mapWidth, p.mapHeight > 1 ? p.mapWidth : 0};
+}
+
+// Where the pixels of one row of the disc fall on the maps: the texel's
+// place in the map and its column, the weights towards the next ones.
 struct RowTexels {
-    std::vector<int> x, y, fx, fy;
-    explicit RowTexels(int width) : x(width), y(width), fx(width), fy(width) {}
+    std::vector<int> offset, column, fx, fy;
+    std::vector<float> u, v;
+    explicit RowTexels(int width)
+        : offset(width + lookAhead), column(width), fx(width), fy(width), u(width), v(width) {}
 };
 
 // The columns [first, last) of row y that the disc, with its anti-aliased
@@ -166,38 +192,37 @@ Span discSpan(const Projection& projection, const PreparedTextures& p, int y) {
     return s;
 }
 
-// The map positions of a row's disc pixels, as vectors (no branches).
-void rowTexels(const View& view, const PreparedTextures& p, int y, Span span, RowTexels& out) {
-    const float e[3] = {static_cast<float>(view.east[0]), static_cast<float>(view.east[1]), static_cast<float>(view.east[2])};
-    const float n[3] = {static_cast<float>(view.north[0]), static_cast<float>(view.north[1]), static_cast<float>(view.north[2])};
-    const float t[3] = {static_cast<float>(view.toViewer[0]), static_cast<float>(view.toViewer[1]), static_cast<float>(view.toViewer[2])};
-    const float uScale = p.mapWidth / (2.0f * piF), vScale = p.mapHeight / piF;
-    const float uLimit = p.mapWidth - 0.5f, vLimit = p.mapHeight - 0.5f;
-    const float yy = p.discY[y];
-    const float yNorth[3] = {yy * n[0], yy * n[1], yy * n[2]};
-    int* const tx = out.x.data();
-    int* const ty = out.y.data();
+// Where a row's disc pixels fall on the maps: texel, and weights towards
+// the next texels right and down.
+void rowTexels(GlobeTexels& geometry, const PreparedTextures& p, int y, Span span, RowTexels& out) {
+    float* const u = out.u.data();
+    float* const v = out.v.data();
+    geometry.row(y, span.first, span.last, u, v);
+    const float mapWidth = static_cast<float>(p.mapWidth);
+    const int width = p.mapWidth;
+    // The last row's texels are taken with the full weight of the row below
+    // it, which is then the last row again (its stride 0 when alone).
+    const int lastTop = std::max(0, p.mapHeight - 2);
+    const float vLimit = static_cast<float>(p.mapHeight - 1);
+    int* const offset = out.offset.data();
+    int* const tx = out.column.data();
     int* const fx = out.fx.data();
     int* const fy = out.fy.data();
-    const float* const discX = p.discX.data();
     for (int x = span.first; x < span.last; ++x) {
-        const float xx = discX[x];
-        const float z = std::sqrt(1.0f - std::min(xx * xx + yy * yy, 1.0f));
-        const float px = xx * e[0] + yNorth[0] + z * t[0];
-        const float py = xx * e[1] + yNorth[1] + z * t[1];
-        const float pz = xx * e[2] + yNorth[2] + z * t[2];
-        const float lon = fastAtan2(py, px);
-        const float lat = fastAtan2(pz, std::sqrt(px * px + py * py));
-        // Texel centres at whole numbers; one added so the conversion
-        // truncates a positive number.
-        const float u = std::clamp((lon + piF) * uScale - 0.5f, -0.5f, uLimit) + 1.0f;
-        const float v = std::clamp((piF / 2 - lat) * vScale - 0.5f, 0.0f, vLimit) + 1.0f;
-        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-        const int column = iu - 1;
-        tx[x] = column < 0 ? column + p.mapWidth : column;
-        ty[x] = iv - 1;
-        fx[x] = static_cast<int>((u - static_cast<float>(iu)) * 256.0f);
-        fy[x] = static_cast<int>((v - static_cast<float>(iv)) * 256.0f);
+        // A map's width added so the conversion truncates a positive
+        // number; one added to v for the same reason.
+        const float uu = u[x] + mapWidth;
+        float vv = v[x] < 0.0f ? 0.0f : v[x];
+        vv = (vv > vLimit ? vLimit : vv) + 1.0f;
+        const int iu = static_cast<int>(uu), iv = static_cast<int>(vv);
+        const int column = iu - width;
+        const int wrapped = column < 0 ? column + width : column;
+        const int c = wrapped >= width ? wrapped - width : wrapped;
+        const int row = iv - 1 < lastTop ? iv - 1 : lastTop;
+        tx[x] = c;
+        offset[x] = row * width + c;
+        fx[x] = static_cast<int>((uu - static_cast<float>(iu)) * 256.0f);
+        fy[x] = static_cast<int>((vv - 1.0f - static_cast<float>(row)) * 256.0f);
     }
 }
 
@@ -217,24 +242,31 @@ void drawDisc(RgbaImage& image, const Projection& projection, const Sky& sky, co
     const float edge2 = (1.0f + 1.0f / radius) * (1.0f + 1.0f / radius);
     const float inner2 = (1.0f - 1.0f / radius) * (1.0f - 1.0f / radius);
 
+    std::vector<float> sines(static_cast<std::size_t>(image.width) + lookAhead, 0.0f);
+    float* const sine = sines.data();
     for (int y = rowBegin; y < rowEnd; ++y) {
         std::uint8_t* o = image.row(y);
         const Span span = discSpan(projection, p, y);
         for (int x = 0; x < span.first; ++x) std::memcpy(o + 4 * x, skyColour, 4);
         for (int x = span.last; x < image.width; ++x) std::memcpy(o + 4 * x, skyColour, 4);
         if (span.first == span.last) continue;
-        beginRow(view, y, span);
         const float yy = p.discY[y];
-        const float ySun = yy * sunNorth;
+        const float ySun = yy * sunNorth, yy2 = yy * yy;
+        const float* const discX = p.discX.data();
         for (int x = span.first; x < span.last; ++x) {
-            const float xx = p.discX[x];
-            const float r2 = xx * xx + yy * yy;
+            const float xx = discX[x];
+            const float rest = 1.0f - (xx * xx + yy2);
+            sine[x] = xx * sunEast + ySun + std::sqrt(rest > 0.0f ? rest : 0.0f) * sunToViewer;
+        }
+        beginRow(y, span, sine);
+        for (int x = span.first; x < span.last; ++x) {
+            const float xx = discX[x];
+            const float r2 = xx * xx + yy2;
             if (r2 >= edge2) {
                 std::memcpy(o + 4 * x, skyColour, 4);
                 continue;
             }
-            const float z = std::sqrt(std::max(0.0f, 1.0f - r2));
-            std::uint32_t c = colour(x, y, xx * sunEast + ySun + z * sunToViewer);
+            std::uint32_t c = colour(x, y, sine[x]);
             if (r2 > inner2) {
                 // The limb: the part of the pixel inside the disc.
                 const float cover = std::clamp((1.0f - std::sqrt(r2)) * radius + 0.5f, 0.0f, 1.0f);
@@ -260,22 +292,41 @@ void renderGlobe(RgbaImage& image, const Projection& projection, const Sky& sky,
         const std::uint32_t* day = p.viewDay.data();
         const std::uint32_t* night = p.viewNight.data();
         const int width = p.width;
-        drawDisc(image, projection, sky, p, rowBegin, rowEnd, [](const View&, int, Span) {},
+        drawDisc(image, projection, sky, p, rowBegin, rowEnd, [](int, Span, const float*) {},
                  [&](int x, int y, float sine) {
                      const std::size_t i = static_cast<std::size_t>(y) * width + x;
                      return dayOrNight(sine, day[i], night[i], table);
                  });
         return;
     }
-    const Sampler day{p.day.data(), p.mapWidth, p.mapHeight}, night{p.night.data(), p.mapWidth, p.mapHeight};
+    const Sampler day = samplerOf(p.day, p), night = samplerOf(p.night, p);
     RowTexels texels(image.width);
+    GlobeTexels geometry(projection, p);
+    const float* sines = nullptr;
+    const std::uint32_t* const dayTexels = p.day.data();
+    const std::uint32_t* const nightTexels = p.night.data();
     drawDisc(image, projection, sky, p, rowBegin, rowEnd,
-             [&](const View& view, int y, Span span) { rowTexels(view, p, y, span, texels); },
+             [&](int y, Span span, const float* rowSines) {
+                 rowTexels(geometry, p, y, span, texels);
+                 sines = rowSines;
+             },
              [&](int x, int, float sine) {
-                 const int tx = texels.x[x], ty = texels.y[x], fx = texels.fx[x], fy = texels.fy[x];
-                 if (sine >= table.highSine) return day.at(tx, ty, fx, fy);
-                 if (sine <= table.lowSine) return night.at(tx, ty, fx, fy);
-                 return blend(day.at(tx, ty, fx, fy), night.at(tx, ty, fx, fy), table.weightAt(sine));
+                 // The texels a few pixels on, from the maps they will need,
+                 // fetched while this one is drawn.
+                 const int ahead = x + lookAhead;
+                 const int i = texels.offset[ahead];
+                 if (sines[ahead] > table.lowSine) {
+                     __builtin_prefetch(dayTexels + i);
+                     __builtin_prefetch(dayTexels + i + p.mapWidth);
+                 }
+                 if (sines[ahead] < table.highSine) {
+                     __builtin_prefetch(nightTexels + i);
+                     __builtin_prefetch(nightTexels + i + p.mapWidth);
+                 }
+                 const int at = texels.offset[x], column = texels.column[x], fx = texels.fx[x], fy = texels.fy[x];
+                 if (sine >= table.highSine) return day.at(at, column, fx, fy);
+                 if (sine <= table.lowSine) return night.at(at, column, fx, fy);
+                 return blend(day.at(at, column, fx, fy), night.at(at, column, fx, fy), table.weightAt(sine));
              });
 }
 
@@ -344,17 +395,16 @@ void prepareGlobeView(PreparedTextures& prepared, GeoPoint centre) {
     const std::size_t pixels = static_cast<std::size_t>(prepared.width) * prepared.height;
     prepared.viewDay.assign(pixels, 0xFF000000u);
     prepared.viewNight.assign(pixels, 0xFF000000u);
-    const Sampler day{prepared.day.data(), prepared.mapWidth, prepared.mapHeight};
-    const Sampler night{prepared.night.data(), prepared.mapWidth, prepared.mapHeight};
-    const View view = viewFrom(projection.centre);
+    const Sampler day = samplerOf(prepared.day, prepared), night = samplerOf(prepared.night, prepared);
     RowTexels texels(prepared.width);
+    GlobeTexels geometry(projection, prepared);
     for (int y = 0; y < prepared.height; ++y) {
         const Span span = discSpan(projection, prepared, y);
-        rowTexels(view, prepared, y, span, texels);
+        rowTexels(geometry, prepared, y, span, texels);
         for (int x = span.first; x < span.last; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * prepared.width + x;
-            prepared.viewDay[i] = day.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
-            prepared.viewNight[i] = night.at(texels.x[x], texels.y[x], texels.fx[x], texels.fy[x]);
+            prepared.viewDay[i] = day.at(texels.offset[x], texels.column[x], texels.fx[x], texels.fy[x]);
+            prepared.viewNight[i] = night.at(texels.offset[x], texels.column[x], texels.fx[x], texels.fy[x]);
         }
     }
     prepared.view = projection.centre;

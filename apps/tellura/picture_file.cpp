@@ -1,59 +1,77 @@
 #include "apps/tellura/picture_file.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <thread>
+
+#include "core/newfile.h"
 
 namespace tellura::map {
 
 namespace {
 
 struct Strip {
-    std::vector<std::uint8_t> deflated;
+    std::unique_ptr<std::uint8_t[]> deflated;   // only what deflate writes is touched
+    std::size_t size = 0;
     uLong adler = 1;
     uLong length = 0;   // filtered bytes
+    std::exception_ptr failure;
 };
 
 // Rows [y0, y1) as RGB with the Sub filter, deflated raw; the last strip
-// finishes the stream, the others end with a sync flush.
+// finishes the stream, the others end with a sync flush. The rows are
+// filtered a few at a time into a buffer that stays in the cache.
 void deflateStrip(const std::uint8_t* rgba, int width, int y0, int y1, bool last, Strip& out) {
+    constexpr int Batch = 8;
     const std::size_t rowBytes = std::size_t(width) * 3 + 1;
-    std::vector<std::uint8_t> filtered(rowBytes * std::size_t(y1 - y0));
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* in = rgba + std::size_t(y) * std::size_t(width) * 4;
-        std::uint8_t* row = filtered.data() + rowBytes * std::size_t(y - y0);
-        row[0] = 1;   // Sub
-        std::uint8_t prev[3] = {0, 0, 0};
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                const std::uint8_t v = in[std::size_t(x) * 4 + std::size_t(c)];
-                row[1 + std::size_t(x) * 3 + std::size_t(c)] = std::uint8_t(v - prev[c]);
-                prev[c] = v;
+    std::vector<std::uint8_t> filtered(rowBytes * Batch);
+    z_stream z{};
+    // Runs only: after the Sub filter the night side and the seas are runs
+    // of zeros, and the rest of a photograph has few longer matches. Smaller
+    // than level 1's matching here, and a little faster.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
+    out.length = uLong(rowBytes * std::size_t(y1 - y0));
+    // One sync flush at the end adds 5 bytes to the bound of a single call.
+    const std::size_t capacity = deflateBound(&z, out.length) + 16;
+    out.deflated.reset(new std::uint8_t[capacity]);
+    z.next_out = out.deflated.get();
+    z.avail_out = uInt(capacity);
+    int status = Z_OK;
+    for (int y = y0; y < y1; y += Batch) {
+        const int rows = std::min(Batch, y1 - y);
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* in = rgba + std::size_t(y + r) * std::size_t(width) * 4;
+            std::uint8_t* row = filtered.data() + rowBytes * std::size_t(r);
+            row[0] = 1;   // Sub
+            std::uint8_t prev[3] = {0, 0, 0};
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint8_t v = in[std::size_t(x) * 4 + std::size_t(c)];
+                    row[1 + std::size_t(x) * 3 + std::size_t(c)] = std::uint8_t(v - prev[c]);
+                    prev[c] = v;
+                }
             }
         }
+        const uInt bytes = uInt(rowBytes * std::size_t(rows));
+        out.adler = adler32(out.adler, filtered.data(), bytes);
+        z.next_in = filtered.data();
+        z.avail_in = bytes;
+        const bool end = y + rows == y1;
+        status = deflate(&z, end ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
+        if (z.avail_in != 0 || status == Z_STREAM_ERROR) break;
     }
-    out.length = uLong(filtered.size());
-    out.adler = adler32(1, filtered.data(), uInt(filtered.size()));
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-    out.deflated.resize(deflateBound(&z, uLong(filtered.size())) + 16);
-    z.next_in = filtered.data();
-    z.avail_in = uInt(filtered.size());
-    z.next_out = out.deflated.data();
-    z.avail_out = uInt(out.deflated.size());
-    deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    out.deflated.resize(out.deflated.size() - z.avail_out);
+    const bool whole = z.avail_in == 0 && (last ? status == Z_STREAM_END : status == Z_OK && z.avail_out > 0);
+    out.size = capacity - z.avail_out;
     deflateEnd(&z);
+    if (!whole) throw std::runtime_error("zlib could not compress the picture");
 }
 
 struct Sink {
@@ -80,17 +98,30 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int hei
         for (int s = 0; s < strips; ++s) {
             const int y0 = int(std::int64_t(height) * s / strips), y1 = int(std::int64_t(height) * (s + 1) / strips);
             const bool last = s == strips - 1;
-            if (last) deflateStrip(rgba, width, y0, y1, true, parts[std::size_t(s)]);
-            else workers.emplace_back(deflateStrip, rgba, width, y0, y1, false, std::ref(parts[std::size_t(s)]));
+            Strip& part = parts[std::size_t(s)];
+            const auto work = [=, &part] {
+                try {
+                    deflateStrip(rgba, width, y0, y1, last, part);
+                } catch (...) {
+                    part.failure = std::current_exception();
+                }
+            };
+            if (last) work();
+            else workers.emplace_back(work);
         }
         for (std::thread& t : workers) t.join();
     }
+    for (const Strip& p : parts)
+        if (p.failure) std::rethrow_exception(p.failure);
     // The zlib stream: its header, the strips one after another, the
     // checksum of all filtered bytes.
+    std::size_t total = 2 + 4;
+    for (const Strip& p : parts) total += p.size;
     std::vector<std::uint8_t> idat = {0x78, 0x01};
+    idat.reserve(total);
     uLong adler = 1;
     for (const Strip& p : parts) {
-        idat.insert(idat.end(), p.deflated.begin(), p.deflated.end());
+        idat.insert(idat.end(), p.deflated.get(), p.deflated.get() + p.size);
         adler = adler32_combine(adler, p.adler, z_off_t(p.length));
     }
     for (int shift = 24; shift >= 0; shift -= 8) idat.push_back(std::uint8_t(adler >> shift));
@@ -124,45 +155,16 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int hei
 
 bool replaceFile(const std::string& given, const std::vector<std::uint8_t>& bytes, std::string& error) {
     // A symbolic link stays one: the file it leads to is replaced.
-    std::string path = given;
-    struct stat link;
-    if (::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* target = ::realpath(given.c_str(), nullptr)) {
-            path = target;
-            std::free(target);
-        } else {
-            // A link to a picture not made yet.
-            std::error_code e;
-            const std::filesystem::path to = std::filesystem::read_symlink(given, e);
-            if (!e) path = to.is_absolute() ? to.string() : (std::filesystem::path(given).parent_path() / to).string();
-        }
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temporary = dir + "." + base + ".part-" + std::to_string(::getpid());
-    auto fail = [&](int e) {
-        ::unlink(temporary.c_str());
+    FileBeside picture(writeTarget(given));
+    const std::string base = picture.target().filename().string();
+    int e = picture.create("." + base + ".part-", 0644);
+    if (!e) e = picture.write(bytes.data(), bytes.size());
+    if (!e) e = picture.close(false);
+    if (!e) e = picture.replace();
+    if (e) {
         error = "cannot write " + given + ": " + std::strerror(e);
         return false;
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        error = "cannot write " + given + ": " + std::strerror(errno);
-        return false;
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return fail(e);
-        }
-        done += std::size_t(put);
-    }
-    if (::close(fd) != 0) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
     return true;
 }
 

@@ -1,19 +1,22 @@
 # The browser edition: every product source compiled with Emscripten into
 # build-web/web/ (page, script, wasm, bundled data). Invoked by the top
-# Makefile as `make -f platform/web/web.mk FONT=<generated pcfont.cpp>`.
+# Makefile as `make -f platform/web/web.mk FONT=<generated pcfont.cpp>
+# SOURCE_LIST=<web-sources.mk>`, both from the native CMake build.
 EMXX     ?= em++
 OUT      ?= build-web
 WEB      := $(OUT)/web
 FONT     ?= build/generated/pcfont.cpp
 # The natively built icon generator (the icons of the desktop entries).
 ICONGEN  ?= build/packaging/tellura-icongen
+# PRODUCT_SOURCES: what the programs and the emulated PC are made of, as
+# CMake's targets list it.
+SOURCE_LIST ?= build/web-sources.mk
+include $(SOURCE_LIST)
 
 # Debian's Emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH := /usr/share/nodejs
 
-SOURCES := $(wildcard core/*.cpp astro/*.cpp helppager/*.cpp screens/*.cpp colourkey/*.cpp \
-                      vgamap/*.cpp cgamap/*.cpp apps/launcher/*.cpp platform/emu/*.cpp \
-                      platform/web/*.cpp) apps/web.cpp
+SOURCES := $(PRODUCT_SOURCES) $(wildcard platform/web/*.cpp) apps/web.cpp
 OBJECTS := $(patsubst %.cpp,$(OUT)/obj/%.o,$(SOURCES)) $(OUT)/obj/pcfont.o
 # The true-colour maps belong to the map page, which fetches them itself.
 DATA    := $(filter-out data/README data/%.jpg,$(wildcard data/*))
@@ -62,7 +65,7 @@ $(WEB)/%.jpg: data/%.jpg
 	@mkdir -p $(WEB)
 	cp $< $@
 # The picture's pixel loops as the native build compiles them.
-$(OUT)/obj/daynight/render.o: CXXFLAGS += -fno-math-errno -fno-trapping-math
+$(OUT)/obj/daynight/render.o $(OUT)/obj/daynight/globe_texels.o: CXXFLAGS += -fno-math-errno -fno-trapping-math
 
 $(OUT)/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)

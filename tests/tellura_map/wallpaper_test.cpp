@@ -164,13 +164,30 @@ std::vector<std::uint8_t> testPicture(int w, int h, int seed) {
     return rgba;
 }
 
+// Every byte noise: nothing compresses, so each strip's output comes
+// closest to the room set aside for it.
+std::vector<std::uint8_t> noisePicture(int w, int h) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    std::uint32_t x = 12345;
+    for (std::uint8_t& b : rgba) {
+        x = x * 1664525u + 1013904223u;
+        b = std::uint8_t(x >> 24);
+    }
+    return rgba;
+}
+
 TEST(PictureFile, EncodedPicturesDecodeToTheSamePixels) {
     struct Case {
         int w, h, threads;
+        bool noise = false;
     };
-    // One strip, uneven strips, more threads than rows allow.
-    for (const Case& c : std::vector<Case>{{320, 200, 1}, {321, 203, 4}, {640, 33, 16}, {1000, 700, 0}, {7, 5, 3}}) {
-        const std::vector<std::uint8_t> rgba = testPicture(c.w, c.h, c.w);
+    // One strip, uneven strips, more threads than rows allow, pure noise.
+    for (const Case& c : std::vector<Case>{{320, 200, 1}, {321, 203, 4}, {640, 33, 16}, {1000, 700, 0}, {7, 5, 3},
+                                           {517, 301, 4, true}, {64, 40, 1, true}}) {
+        std::vector<std::uint8_t> rgba = c.noise ? noisePicture(c.w, c.h) : testPicture(c.w, c.h, c.w);
+        // What the file keeps of the alpha channel: the map is opaque.
+        if (c.noise)
+            for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
         int w = 0, h = 0;
         std::vector<std::uint8_t> back;
         ASSERT_TRUE(decodePng(encodePng(rgba.data(), c.w, c.h, c.threads), w, h, back)) << c.w << "x" << c.h;
