@@ -10,7 +10,7 @@ namespace tellura::web {
 
 enum class KeyUse {
     Browser,      // not the program's: the browser keeps it (its shortcuts)
-    Program,      // `dos` goes to the program
+    Program,      // `key` goes to the program
     FullScreen,   // F11 or Alt+Enter
 };
 

@@ -139,7 +139,7 @@ public:
     // reaches the program exactly as the same key typed would.
     void press(std::string_view name) {
         const web::KeyTranslation k = web::translateKey(name, false, false, false);
-        if (k.use == web::KeyUse::Program) m_.pushKey(k.dos);
+        if (k.use == web::KeyUse::Program) m_.pushKey(k.key);
         else if (k.use == web::KeyUse::FullScreen) pageToggleFullscreen();
         pageWake();
     }

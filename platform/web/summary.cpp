@@ -35,12 +35,11 @@ std::string liveMapSummary(Edition edition, SystemClock& clock) {
     } catch (const FatalStop&) {
         return {};
     }
-    astro::Engine engine(clock);
-    ShownDateTime shown;
-    engine.evaluateSunAndMoon(settings, shown);
-    const astro::SunMoonState& sky = engine.state();
-    const int seconds = int(std::floor(clock.now().seconds)) % 60;
-    const float gmt = astro::greenwichHours(settings, shown.hour, shown.minute, seconds);
+    const astro::Moment moment = astro::readClock(clock, settings.clockOffsetDays);
+    const astro::Place place = astro::placeOf(settings);
+    const ShownDateTime shown = astro::shownDateTime(moment);
+    const astro::SunMoonState sky = astro::evaluateSunAndMoon(moment, place, {});
+    const float gmt = astro::greenwichHours(place, shown.hour, shown.minute, moment.second);
 
     std::string text = std::string(edition == Edition::VGA ? "TLV35" : "TLC35") + " live map, " +
                        months[(shown.month + 11) % 12] + " " + std::to_string(shown.day) + ", " +
