@@ -18,17 +18,28 @@ constexpr int Day = 8;
 constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
 }  // namespace
 
-// Eight pixels at a time: the plane's bit cleared, then set from the table.
+// Eight pixels at a time: each plane's byte spread from the table. Bytes
+// every image has go without a check of their ends.
 void ScreenImage::setPlanes(const std::array<std::span<const std::uint8_t>, 4>& planes) {
-    for (std::size_t i = 0; i < std::size_t(VgaScreen::PlaneBytes); ++i) {
+    constexpr std::size_t Bytes = VgaScreen::PlaneBytes;
+    std::size_t common = Bytes;
+    for (const auto& plane : planes) common = std::min(common, plane.size());
+    auto spread = [](std::uint8_t byte) {
+        std::uint64_t bits;
+        std::memcpy(&bits, bitSpread[byte].data(), 8);
+        return bits;
+    };
+    const std::uint8_t *b = planes[0].data(), *g = planes[1].data(), *r = planes[2].data(), *n = planes[3].data();
+    std::uint8_t* out = pixels.data();
+    for (std::size_t i = 0; i < common; ++i) {
+        const std::uint64_t eight = spread(b[i]) | spread(g[i]) << 1 | spread(r[i]) << 2 | spread(n[i]) << 3;
+        std::memcpy(out + i * 8, &eight, 8);
+    }
+    for (std::size_t i = common; i < Bytes; ++i) {
         std::uint64_t eight = 0;
-        for (int plane = 0; plane < 4; ++plane) {
-            const std::uint8_t byte = i < planes[plane].size() ? planes[plane][i] : 0;
-            std::uint64_t bits;
-            std::memcpy(&bits, bitSpread[byte].data(), 8);
-            eight |= bits << plane;
-        }
-        std::memcpy(&pixels[i * 8], &eight, 8);
+        for (int plane = 0; plane < 4; ++plane)
+            if (i < planes[plane].size()) eight |= spread(planes[plane][i]) << plane;
+        std::memcpy(out + i * 8, &eight, 8);
     }
 }
 
