@@ -35,6 +35,31 @@ inline std::uint32_t blend(std::uint32_t day, std::uint32_t night, int weight) {
     return out;
 }
 
+#if defined(__SSE2__)
+// Two neighbouring pixels mixed as blend() mixes each, with weights w0 and
+// w1: the channels' differences times the weight in 32 bits, the weight
+// split in two halves so that each fits a signed 16-bit multiplier.
+inline void blendTwo(const std::uint32_t* day, const std::uint32_t* night, int w0, int w1, std::uint8_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(day)), zero);
+    const __m128i n = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(night)), zero);
+    const __m128i diff = _mm_sub_epi16(d, n);
+    const int h0 = w0 >> 1, h1 = w1 >> 1;
+    const __m128i k0 = _mm_set1_epi32(h0 | ((w0 - h0) << 16));
+    const __m128i k1 = _mm_set1_epi32(h1 | ((w1 - h1) << 16));
+    const __m128i half = _mm_set1_epi32(TwilightTable::one / 2);
+    const __m128i p0 = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(diff, diff), k0), half), 15);
+    const __m128i p1 = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(diff, diff), k1), half), 15);
+    const __m128i c = _mm_add_epi16(_mm_packs_epi32(p0, p1), n);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(c, c));
+}
+#else
+inline void blendTwo(const std::uint32_t* day, const std::uint32_t* night, int w0, int w1, std::uint8_t* out) {
+    const std::uint32_t c[2] = {blend(day[0], night[0], w0), blend(day[1], night[1], w1)};
+    std::memcpy(out, c, 8);
+}
+#endif
+
 // The words hold R, G, B, A in memory order, A in the top byte.
 bool littleEndian() {
     const std::uint32_t one = 1;
@@ -91,7 +116,7 @@ public:
             const int from = std::max(x0, run == 0 ? 0 : width - shift_);
             const int to = std::min(x1, run == 0 ? width - shift_ : width);
             const int offset = run == 0 ? shift_ : shift_ - width;
-            for (int x = from; x < to; ++x) {
+            const auto one = [&](int x) {
                 const float s = a + b * hourCos[x];
                 const int k = x + offset;
                 std::uint32_t c;
@@ -99,7 +124,21 @@ public:
                 else if (s <= table.lowSine) c = nightRow[k];
                 else c = blend(dayRow[k], nightRow[k], table.weightAt(s));
                 std::memcpy(out + 4 * x, &c, 4);
+            };
+            const float low = table.lowSine, high = table.highSine;
+            int x = from;
+            for (; x + 1 < to; x += 2) {
+                const float s0 = a + b * hourCos[x], s1 = a + b * hourCos[x + 1];
+                if (s0 > low && s0 < high && s1 > low && s1 < high) {
+                    // Both in the twilight, the picture's costly part.
+                    const int k = x + offset;
+                    blendTwo(dayRow + k, nightRow + k, table.weightAt(s0), table.weightAt(s1), out + 4 * x);
+                } else {
+                    one(x);
+                    one(x + 1);
+                }
             }
+            if (x < to) one(x);
         }
     }
 
@@ -461,16 +500,31 @@ void twilightRuns(const FlatPass& pass, const Projection& projection, const Sky&
     }
 }
 
-// Sorted by row and column, overlapping or touching runs joined.
-void joinRuns(std::vector<RowRun>& runs) {
-    std::sort(runs.begin(), runs.end(),
-              [](const RowRun& l, const RowRun& r) { return l.y != r.y ? l.y < r.y : l.x0 < r.x0; });
-    std::size_t n = 0;
-    for (const RowRun& r : runs) {
-        if (n > 0 && runs[n - 1].y == r.y && r.x0 <= runs[n - 1].x1) runs[n - 1].x1 = std::max(runs[n - 1].x1, r.x1);
-        else runs[n++] = r;
+// Sorted by row and column, overlapping or touching runs joined: the runs
+// put in order of rows by counting, then each row's few by column.
+void joinRuns(std::vector<RowRun>& runs, int height) {
+    std::vector<int> start(static_cast<std::size_t>(height) + 1, 0);
+    for (const RowRun& r : runs) ++start[r.y + 1];
+    for (int y = 0; y < height; ++y) start[y + 1] += start[y];
+    std::vector<RowRun> sorted(runs.size());
+    for (const RowRun& r : runs) sorted[start[r.y]++] = r;
+    // start[y] is now where row y + 1 begins.
+    std::size_t n = 0, begin = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t end = static_cast<std::size_t>(start[y]);
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(begin), sorted.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const RowRun& l, const RowRun& r) { return l.x0 < r.x0; });
+        for (std::size_t i = begin; i < end; ++i) {
+            const RowRun& r = sorted[i];
+            if (n > 0 && sorted[n - 1].y == r.y && r.x0 <= sorted[n - 1].x1)
+                sorted[n - 1].x1 = std::max(sorted[n - 1].x1, r.x1);
+            else
+                sorted[n++] = r;
+        }
+        begin = end;
     }
-    runs.resize(n);
+    sorted.resize(n);
+    runs.swap(sorted);
 }
 
 void addBox(std::vector<RowRun>& runs, const PixelBox& b, int width, int height) {
@@ -494,8 +548,12 @@ std::vector<PixelBox> boxesOf(const std::vector<RowRun>& runs) {
             inStrip.push_back({top, runs[i].x0, runs[i].x1});
             bottom = runs[i].y + 1;
         }
-        joinRuns(inStrip);
-        for (const RowRun& r : inStrip) boxes.push_back(PixelBox{r.x0, top, r.x1 - r.x0, bottom - top});
+        std::sort(inStrip.begin(), inStrip.end(), [](const RowRun& l, const RowRun& r) { return l.x0 < r.x0; });
+        for (std::size_t k = 0; k < inStrip.size();) {
+            int x0 = inStrip[k].x0, x1 = inStrip[k].x1;
+            for (++k; k < inStrip.size() && inStrip[k].x0 <= x1; ++k) x1 = std::max(x1, inStrip[k].x1);
+            boxes.push_back(PixelBox{x0, top, x1 - x0, bottom - top});
+        }
     }
     return boxes;
 }
@@ -567,13 +625,13 @@ std::vector<PixelBox> updateInto(Frame& frame, const Scene& scene, const Options
     const FlatPass pass(projection, sky, prepared);
     twilightRuns(pass, projection, sky, prepared, runs);
     for (const PixelBox& b : frame.overlays) addBox(runs, b, options.width, options.height);
-    joinRuns(runs);
+    joinRuns(runs, options.height);
     frame.sky = sky;
     frame.projection = projection;
     for (const RowRun& r : runs) pass.row(frame.image, r.y, r.x0, r.x1);
     drawOverlays(frame, scene, options);
     for (const PixelBox& b : frame.overlays) addBox(runs, b, options.width, options.height);
-    joinRuns(runs);
+    joinRuns(runs, options.height);
     return boxesOf(runs);
 }
 
