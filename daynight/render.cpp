@@ -127,6 +127,31 @@ public:
             };
             const float low = table.lowSine, high = table.highSine;
             int x = from;
+#if defined(__SSE2__)
+            // Four at a time: each wholly day, wholly night or in the
+            // twilight, with the same sums and truncation as one().
+            const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b);
+            const __m128 vlow = _mm_set1_ps(low), vhigh = _mm_set1_ps(high), vscale = _mm_set1_ps(table.scale);
+            for (; x + 3 < to; x += 4) {
+                const __m128 sines = _mm_add_ps(va, _mm_mul_ps(vb, _mm_loadu_ps(hourCos + x)));
+                const int k = x + offset;
+                const int day = _mm_movemask_ps(_mm_cmpge_ps(sines, vhigh));
+                const int night = _mm_movemask_ps(_mm_cmple_ps(sines, vlow));
+                if (day == 0xF) {
+                    std::memcpy(out + 4 * x, dayRow + k, 16);
+                } else if (night == 0xF) {
+                    std::memcpy(out + 4 * x, nightRow + k, 16);
+                } else if ((day | night) == 0) {
+                    alignas(16) std::int32_t at[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(sines, vlow), vscale)));
+                    blendTwo(dayRow + k, nightRow + k, table.weight[at[0]], table.weight[at[1]], out + 4 * x);
+                    blendTwo(dayRow + k + 2, nightRow + k + 2, table.weight[at[2]], table.weight[at[3]], out + 4 * x + 8);
+                } else {
+                    for (int i = 0; i < 4; ++i) one(x + i);
+                }
+            }
+#endif
             for (; x + 1 < to; x += 2) {
                 const float s0 = a + b * hourCos[x], s1 = a + b * hourCos[x + 1];
                 if (s0 > low && s0 < high && s1 > low && s1 < high) {
