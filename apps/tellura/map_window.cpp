@@ -42,6 +42,10 @@ public:
         for (int y = 0; y < box_.height; ++y)
             std::memcpy(&saved_[std::size_t(y) * std::size_t(box_.width) * 4],
                         image.row(box_.y + y) + std::size_t(box_.x) * 4, std::size_t(box_.width) * 4);
+        // A dark plate under the text, on the picture's own pixels.
+        plate_ = saved_;
+        for (std::size_t i = 0; i < plate_.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c) plate_[i + c] = std::uint8_t(saved_[i + c] * 2 / 5);
     }
 
     // The rendered picture's own pixels back under the clock, so that the
@@ -55,13 +59,9 @@ public:
 
     PixelRect draw(daynight::RgbaImage& image, const daynight::GlyphCache& glyphs, std::int64_t now,
                    double utcOffsetHours) const {
-        for (int y = 0; y < box_.height; ++y) {
-            std::uint8_t* row = image.row(box_.y + y) + std::size_t(box_.x) * 4;
-            const std::uint8_t* from = &saved_[std::size_t(y) * std::size_t(box_.width) * 4];
-            // A dark plate under the text, on the picture's own pixels.
-            for (int x = 0; x < box_.width * 4; x += 4)
-                for (int c = 0; c < 3; ++c) row[x + c] = std::uint8_t(from[x + c] * 2 / 5);
-        }
+        for (int y = 0; y < box_.height; ++y)
+            std::memcpy(image.row(box_.y + y) + std::size_t(box_.x) * 4,
+                        &plate_[std::size_t(y) * std::size_t(box_.width) * 4], std::size_t(box_.width) * 4);
         auto hms = [](std::int64_t seconds) {
             seconds = ((seconds % 86400) + 86400) % 86400;
             char t[16];
@@ -76,7 +76,7 @@ public:
 private:
     PixelRect box_;
     int baseline_ = 0, size_ = 12;
-    std::vector<std::uint8_t> saved_;
+    std::vector<std::uint8_t> saved_, plate_;
 };
 
 // F12: the picture as shown, named by the computer's local time, in `dir`
