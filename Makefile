@@ -1,8 +1,13 @@
 # make run / make test work on a fresh Debian machine: missing packages are
-# installed first (with sudo when not root).
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libgtest-dev \
-            libbenchmark-dev kbd tzdata \
-            dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db xvfb xdotool
+# installed first (with sudo when not root). Building, running and
+# installing need PACKAGES alone; the Debian package also DEB_PACKAGES; the
+# tests (unit tests and benchmarks, the installed package's checks, the
+# window under a virtual display, the fuzzing and sanitizer builds) need
+# TEST_PACKAGES as well, which only make test and its parts install.
+PACKAGES      := cmake g++ make pkg-config libsdl2-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core kbd tzdata
+DEB_PACKAGES  := dpkg-dev file fakeroot
+TEST_PACKAGES := libgtest-dev libbenchmark-dev $(DEB_PACKAGES) lintian desktop-file-utils appstream man-db \
+                 xvfb xdotool clang-14 libclang-rt-14-dev
 BUILD    := build
 # The browser edition's toolchain and the browser its tests drive.
 WEB_PACKAGES := emscripten chromium python3
@@ -10,7 +15,7 @@ WEB_BUILD    := build-web
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test test-unit test-web web run-web bench-web test-install install uninstall deb run run-cga run-tintcard run-leafview bench data clean
+.PHONY: all deps test-deps build build-tests test test-unit test-web web run-web bench-web test-install install uninstall deb run run-cga run-tintcard run-leafview bench data clean
 
 all: build
 
@@ -24,15 +29,26 @@ apt-install = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>
 deps:
 	$(call apt-install,$(PACKAGES))
 
-build: deps
+test-deps: deps
+	$(call apt-install,$(TEST_PACKAGES))
+
+define cmake-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS)
+endef
+
+build: deps
+	$(cmake-build)
+
+# The same build once the test tools are there, so the tests are built too.
+build-tests: test-deps
+	$(cmake-build)
 
 # Every kind of test the project has; each kind is a target of its own.
 test: test-unit test-web test-install test-fuzz test-asan
 
-test-unit: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+test-unit: build-tests
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS)
 
 # The browser edition in $(WEB_BUILD)/web/: the font generator runs natively
 # first, then Emscripten compiles everything else.
@@ -40,7 +56,7 @@ web: deps
 	$(call apt-install,$(WEB_PACKAGES))
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk
 
 run-web: web
 	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
@@ -49,13 +65,13 @@ run-web: web
 # Headless Chromium drives the built page; the headless runner is its
 # reference. The browser runs on universal time, as the runner's computer
 # does, unless a test puts it in another zone.
-test-web: web build tests/web/node_modules/.installed
+test-web: web build-tests tests/web/node_modules/.installed
 	cd tests/web && TZ=UTC TELLURA_WEB=../../$(WEB_BUILD)/web TELLURA_SCRIPT=../../$(BUILD)/tools/tellura-script \
 	  node --test web.test.mjs clock.test.mjs map.test.mjs
 
 # Speed and size of the browser edition (README, "In the browser").
 bench-web: web tests/web/node_modules/.installed
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp bench
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
 	cd tests/web && node measure-map.mjs ../../$(WEB_BUILD)/web
 
@@ -65,7 +81,7 @@ tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock
 	touch $@
 
 # The installed programs, in a scratch DESTDIR the test makes itself.
-test-install: build
+test-install: build-tests
 	$(BUILD)/tests/install/test_install
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; uninstall removes what the
@@ -99,17 +115,17 @@ uninstall:
 
 # The Debian package, in $(BUILD)/package/.
 deb: build
+	$(call apt-install,$(DEB_PACKAGES))
 	cd $(BUILD) && cpack -G DEB
 
 # The libFuzzer targets of tests/fuzz (clang, everything instrumented with
 # AddressSanitizer and UndefinedBehaviorSanitizer), in a build of their own.
 .PHONY: test-fuzz fuzz fuzz-build
-PACKAGES     += clang-14 libclang-rt-14-dev
 FUZZ_BUILD   := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(notdir $(basename $(wildcard tests/fuzz/*.cpp)))
 
-fuzz-build: deps
+fuzz-build: test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DTELLURA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
@@ -151,7 +167,7 @@ ASAN_BUILD := build-asan
 ASAN_FLAGS := -O1 -g1 -fno-omit-frame-pointer -Wno-maybe-uninitialized \
               -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
 
-test-asan: deps
+test-asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
 	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
@@ -177,7 +193,7 @@ run-leafview: build
 
 # Repeated runs, so that the medians the README quotes are steady.
 BENCH_REPETITIONS ?= 9
-bench: build
+bench: build-tests
 	for b in $(BUILD)/bench/bench_*; do \
 	  $$b --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true || exit 1; \
 	done

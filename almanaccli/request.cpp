@@ -77,7 +77,7 @@ bool parseRequest(std::span<const std::string_view> args, const Grammar& grammar
     out = Request{};
     bool sawEvent = !grammar.event;
     bool sawLat = false, sawLon = false, sawDate = false, sawMonth = false, sawTz = false, sawFormat = false,
-         sawOffset = false, sawDir = false;
+         sawOffset = false, sawDir = false, sawHelp = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option(args[i]), value;
         bool inlineValue = false;
@@ -108,9 +108,15 @@ bool parseRequest(std::span<const std::string_view> args, const Grammar& grammar
             if (seen) error = option + " is given twice";
             return !std::exchange(seen, true);
         };
-        if ((option == "--help" || option == "-h") && !inlineValue) {
+        // Every word is read, --help or not: an error anywhere wins over
+        // help, wherever it stands.
+        if (option == "--help" || option == "-h") {
+            if (inlineValue) {
+                error = option + " takes no value, not " + shown(value);
+                return false;
+            }
+            if (!once(sawHelp)) return false;
             out.help = true;
-            return true;
         } else if (option == "--lat" || option == "--lon") {
             const bool lat = option == "--lat";
             if (!once(lat ? sawLat : sawLon) || !takeValue(lat ? "a latitude" : "a longitude")) return false;
@@ -177,7 +183,8 @@ bool parseRequest(std::span<const std::string_view> args, const Grammar& grammar
             out.placeName += (out.placeName.empty() ? "" : " ") + option;
         }
     }
-    if (!sawEvent) {
+    // Help needs no EVENT.
+    if (!sawEvent && !out.help) {
         error = "an EVENT is needed (sunrise, sunset, noon, civil-dawn, civil-dusk, nautical-dawn, nautical-dusk, "
                 "astronomical-dawn or astronomical-dusk)";
         return false;

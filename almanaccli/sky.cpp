@@ -168,12 +168,11 @@ DayEvents dayEvents(const Place& place, const Zone& zone, const LocalDate& date,
     const double midnight = localMidnight(date);
     const ZoneOffset offset = zone.atLocal(midnight + 0.5);
     const PresentSettings settings = settingsFor(place, offset);
-    const astro::Observer observer = astro::observerOf(settings);
+    const astro::Place sitePlace = astro::placeOf(settings);
+    const astro::Observer observer = astro::observerOf(sitePlace);
     // The day Sun of local noon, as the screens take it.
-    const double noon = astro::computeZoneOffset(settings.timeZone, settings.longitude) -
-                        static_cast<double>(settings.daylightSaving) / 24.0 +
-                        astro::calendarToJulian(date.day + 0.5, static_cast<float>(date.month),
-                                                static_cast<float>(date.year));
+    const double noon = astro::localNoonJulianDate(date.day, static_cast<float>(date.month),
+                                                   static_cast<float>(date.year), sitePlace);
     const float d = static_cast<float>(noon - astro::daySunEpoch);
     const astro::DaySun sun = astro::computeSunForDay(d);
     const astro::MoonPosition moon = astro::computeMoon(d);
@@ -233,8 +232,7 @@ Almanac almanacAt(const Place& place, const Zone& zone, const LocalMoment& momen
     a.instant = instantOf(local - a.offset.totalMinutes / 1440.0, zone);
     const PresentSettings settings = settingsFor(place, a.offset);
     FixedClock clock(moment);
-    astro::Engine engine(clock);
-    a.facts = engine.almanac(settings);
+    a.facts = astro::almanacFacts(astro::readClock(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
     const astro::SunMoonState& sky = a.facts.sky;
     a.day = dayEvents(place, zone, moment.date);
     a.sunriseChangeSeconds = changeSeconds(sky.sunriseAngle, sky.previousSunriseAngle);
@@ -243,12 +241,13 @@ Almanac almanacAt(const Place& place, const Zone& zone, const LocalMoment& momen
     a.sunDeclinationShown = std::floor(sky.sunDeclinationDegrees * 10 + 0.5f) * 0.1f;
 
     a.evaluated = instantOf(sky.evaluationJulianDate, zone);
-    // Beneath the Sun local apparent time is noon; the Moon stands west of
-    // it by the difference of their right ascensions.
+    // Beneath the Sun local apparent time is noon; the Moon stands east of
+    // it by the difference of their right ascensions, as a star of greater
+    // right ascension crosses the meridian later.
     const double ut = sky.evaluationJulianDate + 0.5;
     const double utHours = (ut - std::floor(ut)) * 24;
     const double sunLongitude = -15 * (utHours + sky.equationOfTimeHours - 12);
-    double moonLongitude = sunLongitude - 15 * (sky.moonRightAscensionHours - sky.sunRightAscensionHours);
+    double moonLongitude = sunLongitude + 15 * (sky.moonRightAscensionHours - sky.sunRightAscensionHours);
     moonLongitude = std::fmod(moonLongitude, 360.0);
     if (moonLongitude > 180) moonLongitude -= 360;
     if (moonLongitude <= -180) moonLongitude += 360;

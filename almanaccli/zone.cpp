@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "astro/timebase.h"
+
 namespace tellura::almanaccli {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double unixEpochJulianDate = 2440587.5;
-
 std::time_t unixTime(double universalJulianDate) {
-    return static_cast<std::time_t>(std::floor((universalJulianDate - unixEpochJulianDate) * 86400.0 + 0.5));
+    return static_cast<std::time_t>(std::floor(astro::unixSecondsOfJulianDate(universalJulianDate) + 0.5));
 }
 
 struct Reading {

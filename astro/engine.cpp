@@ -1,6 +1,7 @@
 #include "astro/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -54,14 +55,6 @@ SunOfInstant sunOfInstant(double julianDate) {
     sun.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
     return sun;
 }
-
-// Sunrise and sunset of a day as time angles and clock times.
-struct RiseAndSet {
-    float sunriseAngle = 0, sunsetAngle = 0;   // the set angle past the rise one
-    float sunriseHour = 0, sunriseMinute = 0, sunsetHour = 0, sunsetMinute = 0;
-    std::int16_t sunriseHour12 = 12, sunsetHour12 = 12;
-    float daylightPercent = 0;
-};
 
 std::optional<RiseAndSet> riseAndSetOf(const DaySun& day, const Observer& observer) {
     const RiseSetHourAngle rs = riseSetHourAngle(day, observer.latitudeRadians);
@@ -153,80 +146,64 @@ MoonOfInstant moonOfInstant(double julianDate, float dayEclipticLongitude, float
 
 }  // namespace
 
-Engine::Engine(Pc& pc) : Engine(pc.clock) {}
-
-Engine::Engine(SystemClock& clock) : clock_(clock) {}
-
-// Clock texts "MM-DD-YYYY" and "HH:MM:SS". A clock whose texts cannot be
-// read counts as the PC's unset clock, 1 January 1980, 0:00.
-Engine::ClockFields Engine::readClock() {
-    const ClockReading reading = clock_.now();
-    ClockFields c;
+// Clock texts "MM-DD-YYYY" and "HH:MM:SS".
+Moment readClock(SystemClock& clock, double clockOffsetDays) {
+    const ClockReading reading = clock.now();
+    Moment m;
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     const bool dateRead = std::sscanf(reading.date.c_str(), "%2d-%2d-%4d", &month, &day, &year) == 3 &&
                           month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 0 && year <= 9999;
     const bool timeRead = std::sscanf(reading.time.c_str(), "%2d:%2d:%2d", &hour, &minute, &second) >= 2 &&
                           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
     if (dateRead && timeRead) {
-        c.month = month;
-        c.day = day;
-        c.year = year;
-        c.hour = hour;
-        c.minute = minute;
+        m.month = month;
+        m.day = day;
+        m.year = year;
+        m.hour = hour;
+        m.minute = minute;
     }
-    return c;
+    m.second = reading.time.size() >= 8 ? std::atoi(reading.time.c_str() + 6) : 0;
+    m.secondsOfDay = reading.seconds;
+    m.clockOffsetDays = clockOffsetDays;
+    return m;
 }
 
 namespace {
 
 // The clock's minute as a local Julian date, from `minuteOffset` of the
 // minute on (0: its start, 0.5: its middle).
-template <typename Fields>
-double clockJulianDate(const Fields& c, double minuteOffset) {
-    const double day = c.day + c.hour / 24.0 + (c.minute + minuteOffset) / 1440.0;
-    return calendarToJulian(day, static_cast<float>(c.month), static_cast<float>(c.year));
+double clockMinuteJulianDate(const Moment& m, double minuteOffset) {
+    const double day = m.day + m.hour / 24.0 + (m.minute + minuteOffset) / 1440.0;
+    return calendarToJulian(day, static_cast<float>(m.month), static_cast<float>(m.year));
 }
 
 }  // namespace
 
-void Engine::takeReading(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown) {
-    localJulianDate_ = clockJulianDate(clock, 0.5) + settings.clockOffsetDays;
-    shown = splitLocalJulian(localJulianDate_);
+double clockJulianDate(const Moment& moment) { return clockMinuteJulianDate(moment, 0.0); }
+
+double localJulianDate(const Moment& moment) { return clockMinuteJulianDate(moment, 0.5) + moment.clockOffsetDays; }
+
+ShownDateTime shownDateTime(const Moment& moment) { return splitLocalJulian(localJulianDate(moment)); }
+
+double almanacJulianDate(const Moment& moment, const Place& place) {
+    return universalJulianDate(clockJulianDate(moment) + moment.clockOffsetDays, place);
 }
 
-void Engine::readCurrentTime(const PresentSettings& settings, ShownDateTime& shown) {
-    takeReading(settings, readClock(), shown);
+RiseAndSet SunMoonState::riseAndSet() const {
+    return {sunriseAngle, sunsetAngle,   sunriseHour,   sunriseMinute,  sunsetHour,
+            sunsetMinute, sunsetHour12, sunriseHour12, daylightPercent};
 }
 
-double Engine::readClockJulianDate() { return clockJulianDate(readClock(), 0.0); }
-
-double Engine::almanacJulianDate(const PresentSettings& settings) {
-    const double x = readClockJulianDate();
-    setOffsets(settings);
-    return x + settings.clockOffsetDays + (zoneOffsetDays_ - daylightOffsetDays_);
-}
-
-void Engine::setOffsets(const PresentSettings& settings) {
-    zoneOffsetDays_ = computeZoneOffset(settings.timeZone, settings.longitude);
-    daylightOffsetDays_ = static_cast<double>(settings.daylightSaving) / 24.0;
-}
-
-void Engine::evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& shown) {
-    evaluateAt(settings, readClock(), shown);
-}
-
-void Engine::evaluateAt(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown) {
-    SunMoonState& s = state_;
-    const Observer observer = observerOf(settings);
-    setOffsets(settings);
-    takeReading(settings, clock, shown);
+SunMoonState evaluateSunAndMoon(const Moment& moment, const Place& place, const RiseAndSet& lastRiseAndSet) {
+    SunMoonState s;
+    const Observer observer = observerOf(place);
+    const ShownDateTime shown = shownDateTime(moment);
 
     const float month = shown.month;
     const float year = shown.year;
     // The middle of the clock hour; the minutes are not used.
-    s.evaluationJulianDate =
-        zoneOffsetDays_ - daylightOffsetDays_ +
-        calendarToJulian(shown.day + shown.hour / 24.0 + static_cast<double>(0.020833334f), month, year);
+    s.evaluationJulianDate = universalJulianDate(
+        calendarToJulian(shown.day + shown.hour / 24.0 + static_cast<double>(0.020833334f), month, year), place);
     s.dayStartJulianDate = s.evaluationJulianDate - 0.5;
 
     const SunOfInstant sun = sunOfInstant(s.evaluationJulianDate);
@@ -236,7 +213,7 @@ void Engine::evaluateAt(const PresentSettings& settings, const ClockFields& cloc
     s.equationOfTimeHours = s.equationOfTimeMinutes / 60.0;
 
     // Rise and set use the Sun of local noon of the shown date.
-    const double noon = zoneOffsetDays_ - daylightOffsetDays_ + calendarToJulian(shown.day + 0.5, month, year);
+    const double noon = localNoonJulianDate(shown.day, month, year, place);
     const float d = static_cast<float>(noon - daySunEpoch);
     const DaySun today = computeSunForDay(d);
     s.dayEclipticLongitude = today.eclipticLongitude;
@@ -244,17 +221,16 @@ void Engine::evaluateAt(const PresentSettings& settings, const ClockFields& cloc
     // that had them; noRiseSet says they do not apply.
     const std::optional<RiseAndSet> riseSet = riseAndSetOf(today, observer);
     s.noRiseSet = riseSet ? 0.0f : 1.0f;
-    if (riseSet) {
-        s.sunriseAngle = riseSet->sunriseAngle;
-        s.sunsetAngle = riseSet->sunsetAngle;
-        s.sunriseHour = riseSet->sunriseHour;
-        s.sunriseMinute = riseSet->sunriseMinute;
-        s.sunsetHour = riseSet->sunsetHour;
-        s.sunsetMinute = riseSet->sunsetMinute;
-        s.sunriseHour12 = riseSet->sunriseHour12;
-        s.sunsetHour12 = riseSet->sunsetHour12;
-        s.daylightPercent = riseSet->daylightPercent;
-    }
+    const RiseAndSet& shownRiseSet = riseSet ? *riseSet : lastRiseAndSet;
+    s.sunriseAngle = shownRiseSet.sunriseAngle;
+    s.sunsetAngle = shownRiseSet.sunsetAngle;
+    s.sunriseHour = shownRiseSet.sunriseHour;
+    s.sunriseMinute = shownRiseSet.sunriseMinute;
+    s.sunsetHour = shownRiseSet.sunsetHour;
+    s.sunsetMinute = shownRiseSet.sunsetMinute;
+    s.sunriseHour12 = shownRiseSet.sunriseHour12;
+    s.sunsetHour12 = shownRiseSet.sunsetHour12;
+    s.daylightPercent = shownRiseSet.daylightPercent;
 
     const MoonOfInstant moon = moonOfInstant(s.evaluationJulianDate, s.dayEclipticLongitude, s.sunRightAscensionHours);
     s.moonRightAscensionHours = moon.rightAscensionHours;
@@ -269,18 +245,17 @@ void Engine::evaluateAt(const PresentSettings& settings, const ClockFields& cloc
         lastRiseAndSetBefore(d, observer).value_or(EventAngles{s.sunriseAngle, s.sunsetAngle});
     s.previousSunriseAngle = before.sunrise;
     s.previousSunsetAngle = before.sunset;
+    return s;
 }
 
-AlmanacFacts Engine::almanac(const PresentSettings& settings) {
-    const ClockFields clock = readClock();
+AlmanacFacts almanacFacts(const Moment& moment, const Place& place, const RiseAndSet& lastRiseAndSet) {
     AlmanacFacts facts;
-    evaluateAt(settings, clock, facts.shown);
-    facts.sky = state_;
-    facts.dayOfYear = dayOfYear(facts.shown, localJulianDate_);
-    facts.julianDate =
-        clockJulianDate(clock, 0.0) + settings.clockOffsetDays + (zoneOffsetDays_ - daylightOffsetDays_);
-    facts.weekday = weekdayIndex(facts.julianDate, settings.timeZone, settings.longitude, settings.daylightSaving);
-    facts.season = computeSeason(settings, facts.shown, facts.julianDate);
+    facts.shown = shownDateTime(moment);
+    facts.sky = evaluateSunAndMoon(moment, place, lastRiseAndSet);
+    facts.dayOfYear = dayOfYear(facts.shown, localJulianDate(moment));
+    facts.julianDate = almanacJulianDate(moment, place);
+    facts.weekday = weekdayIndex(facts.julianDate, place.timeZone, place.longitude, place.daylightSaving);
+    facts.season = computeSeason(place.latitude, facts.shown, facts.julianDate);
     facts.distances = distancesAt(facts.julianDate);
     return facts;
 }

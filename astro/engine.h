@@ -1,7 +1,9 @@
-// The astronomical engine of one program run: the offsets and local Julian
-// date of the last clock reading, and SunMoonState, the record both maps
-// read. The almanac page gets its own value, AlmanacFacts, from one clock
-// reading. One Engine per program; no globals.
+// The sky as a value. readClock reads the computer's clock once and gives
+// a Moment; everything else here is a pure function of a Moment and a Place:
+// the shown date and time, SunMoonState (what both maps and the almanac read)
+// and AlmanacFacts (everything the almanac page prints). The one thing
+// carried from one evaluation to the next is the rise and set a day without
+// them keeps showing; the caller holds it, in the last SunMoonState.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,45 @@
 #include "core/settings.h"
 
 namespace tellura::astro {
+
+// One reading of the computer's clock, and the user's clock offset that the
+// program's own time adds to it.
+struct Moment {
+    // The clock's whole minute. A clock whose texts cannot be read counts as
+    // the PC's unset clock, 1 January 1980, 0:00.
+    int month = 1, day = 1, year = 1980, hour = 0, minute = 0;
+    int second = 0;               // the seconds field of the clock's time text, 0..59
+    double secondsOfDay = 0;      // the clock's seconds since local midnight, with fraction
+    double clockOffsetDays = 0;   // added to the clock for the program's time
+};
+
+// The one place the programs read the computer's clock (the waits measure
+// elapsed time apart).
+Moment readClock(SystemClock& clock, double clockOffsetDays);
+
+// The clock's exact minute as a Julian date (local time, no half minute,
+// no clock offset).
+double clockJulianDate(const Moment& moment);
+// The program's local time as a Julian date: the middle of the clock minute
+// plus the clock offset.
+double localJulianDate(const Moment& moment);
+// The program's local date, hour and minute (split from localJulianDate).
+ShownDateTime shownDateTime(const Moment& moment);
+// Universal-Time Julian date of the exact clock minute plus the clock offset.
+double almanacJulianDate(const Moment& moment, const Place& place);
+
+// Sunrise and sunset of a day as time angles and clock times.
+struct RiseAndSet {
+    float sunriseAngle = 0;              // time angles, 2 pi = 24 h local clock time,
+    float sunsetAngle = 0;               //   daylight saving included; up to 2 pi + 1 h
+    float sunriseHour = 0;               // 24-hour clock, 0..24 (not wrapped)
+    float sunriseMinute = 0;             // 0..59
+    float sunsetHour = 0;
+    float sunsetMinute = 0;
+    std::int16_t sunsetHour12 = 12;      // 1..12
+    std::int16_t sunriseHour12 = 12;     // 1..12 (read by TLC35)
+    float daylightPercent = 0;           // sunrise to sunset as % of 24 h
+};
 
 struct SunMoonState {
     // Sun
@@ -43,65 +84,30 @@ struct SunMoonState {
     float moonIlluminatedPercent = 0;    // 0 to 100
     bool moonWaxing = true;              // the Moon less than 12 h of right ascension east of the Sun
     float moonAgeDays = 0;               // days since the last mean new moon, [0, 29.530589)
+
+    // The rise and set shown: a day without them passes these on to the next
+    // evaluation.
+    RiseAndSet riseAndSet() const;
 };
 
-// Everything the almanac page prints, from one reading of the clock.
+// Everything the almanac page prints, for one moment.
 struct AlmanacFacts {
-    ShownDateTime shown;        // the local date and time of the reading
+    ShownDateTime shown;        // the local date and time of the moment
     std::int16_t dayOfYear = 1;
-    double julianDate = 0;      // UT of the exact clock minute plus the clock offset
+    double julianDate = 0;      // almanacJulianDate of the moment
     int weekday = 0;            // of the local date, 0 = Sunday
     SeasonInfo season;
-    SunMoonState sky;           // the map evaluation of the same reading
+    SunMoonState sky;           // the map evaluation of the same moment
     Distances distances;        // at julianDate
 };
 
-class Engine {
-public:
-    explicit Engine(Pc& pc);
-    explicit Engine(SystemClock& clock);
+// The Sun and Moon of a moment for a place. A day on which the Sun neither
+// rises nor sets keeps `lastRiseAndSet` (noRiseSet says they do not apply):
+// pass the riseAndSet() of the previous evaluation, or {} for the first.
+SunMoonState evaluateSunAndMoon(const Moment& moment, const Place& place, const RiseAndSet& lastRiseAndSet);
 
-    // Reads the computer's clock, adds the clock offset and fills `shown`
-    // and localJulianDate(). The instant is the middle of the clock minute.
-    void readCurrentTime(const PresentSettings& settings, ShownDateTime& shown);
-    // The clock's exact minute as a Julian date (local time, no half minute,
-    // no clock offset).
-    double readClockJulianDate();
-    // Universal-Time Julian date of the exact clock minute plus the clock
-    // offset; also sets zoneOffsetDays and daylightOffsetDays.
-    double almanacJulianDate(const PresentSettings& settings);
+// The almanac page's facts for a moment; its sky is evaluateSunAndMoon's.
+AlmanacFacts almanacFacts(const Moment& moment, const Place& place, const RiseAndSet& lastRiseAndSet);
 
-    // Of the last clock reading: the local Julian date (with the half
-    // minute and the clock offset), and the zone and daylight offsets.
-    double localJulianDate() const { return localJulianDate_; }
-    double zoneOffsetDays() const { return zoneOffsetDays_; }
-    double daylightOffsetDays() const { return daylightOffsetDays_; }
-
-    // Reads the clock and fills every field of state(). `shown` receives the
-    // clock reading.
-    void evaluateSunAndMoon(const PresentSettings& settings, ShownDateTime& shown);
-
-    // Reads the clock once and evaluates for that reading: state() and the
-    // offsets change as evaluateSunAndMoon changes them.
-    AlmanacFacts almanac(const PresentSettings& settings);
-
-    const SunMoonState& state() const { return state_; }
-
-private:
-    // The clock texts as numbers.
-    struct ClockFields {
-        int month = 1, day = 1, year = 1980, hour = 0, minute = 0;
-    };
-    ClockFields readClock();
-    void takeReading(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown);
-    void setOffsets(const PresentSettings& settings);
-    void evaluateAt(const PresentSettings& settings, const ClockFields& clock, ShownDateTime& shown);
-
-    SystemClock& clock_;
-    SunMoonState state_;
-    double zoneOffsetDays_ = 0;
-    double daylightOffsetDays_ = 0;
-    double localJulianDate_ = 0;
-};
 
 }  // namespace tellura::astro

@@ -84,8 +84,7 @@ SeasonEvents seasonEvents(float year) {
     return events;
 }
 
-SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
-                         double almanacJulianDate) {
+SeasonInfo computeSeason(float latitude, const ShownDateTime& shown, double almanacJulianDate) {
     const SeasonEvents events = seasonEvents(static_cast<float>(shown.year));
     int next = 4;
     for (int i = 0; i < 4; ++i) {
@@ -95,7 +94,7 @@ SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& s
         }
     }
     const SeasonRow& row = seasonRows[next];
-    const bool northern = settings.latitude >= 0.0f;
+    const bool northern = latitude >= 0.0f;
     SeasonInfo info;
     info.seasonName = northern ? row.northernName : row.southernName;
     info.seasonText = northern ? row.northernText : row.southernText;

@@ -25,8 +25,8 @@ struct SeasonEvents {
 // The five refined events of `year`.
 SeasonEvents seasonEvents(float year);
 
-// Season for the almanac instant (UT) in the year of `shown`.
-SeasonInfo computeSeason(const PresentSettings& settings, const ShownDateTime& shown,
-                         double almanacJulianDate);
+// Season for the almanac instant (UT) in the year of `shown`, of the
+// hemisphere of `latitude` (degrees, north positive; 0 counts as north).
+SeasonInfo computeSeason(float latitude, const ShownDateTime& shown, double almanacJulianDate);
 
 }  // namespace tellura::astro

@@ -59,12 +59,12 @@ DaySun computeSunForDay(float d) {
     return s;
 }
 
-Observer observerOf(const PresentSettings& settings) {
+Observer observerOf(const Place& place) {
     Observer o;
-    o.latitudeRadians = degToRad(settings.latitude);
-    o.longitudeRadians = degToRad(settings.longitude);
-    o.zoneMeridianRadians = degToRad(15.0f * settings.timeZone);
-    o.daylightSaving = settings.daylightSaving;
+    o.latitudeRadians = degToRad(place.latitude);
+    o.longitudeRadians = degToRad(place.longitude);
+    o.zoneMeridianRadians = degToRad(15.0f * place.timeZone);
+    o.daylightSaving = place.daylightSaving;
     return o;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/settings.h"
+#include "astro/timebase.h"
 
 namespace tellura::astro {
 
@@ -47,14 +47,14 @@ struct DaySun {
 // d: days since daySunEpoch, single.
 DaySun computeSunForDay(float d);
 
-// The observer of one evaluation: settings turned into radians once.
+// The observer of one evaluation: the place turned into radians once.
 struct Observer {
     float latitudeRadians = 0;       // north positive
     float longitudeRadians = 0;      // west positive
     float zoneMeridianRadians = 0;   // degToRad(15 timeZone)
     float daylightSaving = 0;        // 1 or 0
 };
-Observer observerOf(const PresentSettings& settings);
+Observer observerOf(const Place& place);
 
 // Local clock time (daylight saving included) of the event at signed hour
 // angle h on that day, as a time angle: [0, 2 pi + one hour), not reduced.

@@ -10,6 +10,10 @@ constexpr float meeusMonthFactor = 30.6001f;
 constexpr float meeusYearOffset = 122.1f;
 }  // namespace
 
+Place placeOf(const PresentSettings& settings) {
+    return {settings.latitude, settings.longitude, settings.timeZone, settings.daylightSaving};
+}
+
 float degToRad(float degrees) {
     // The stored float is the rounding; a volatile keeps the compiler from
     // carrying the double product on.
@@ -73,7 +77,7 @@ double calendarToJulian(double day, float month, float year) {
 namespace {
 
 // The inverse method up to the day with its fraction; shared by
-// julianToCalendar and readCurrentTime, which keeps the fraction.
+// julianToCalendar and splitLocalJulian, which keeps the fraction.
 struct SplitDate {
     double dayWithFraction;
     float e;
@@ -140,6 +144,16 @@ double computeZoneOffset(float timeZone, float longitude) {
     return static_cast<double>(hours) / 24.0;
 }
 
+double daylightOffsetDays(const Place& place) { return static_cast<double>(place.daylightSaving) / 24.0; }
+
+double universalJulianDate(double localJulianDate, const Place& place) {
+    return localJulianDate + (computeZoneOffset(place.timeZone, place.longitude) - daylightOffsetDays(place));
+}
+
+double localNoonJulianDate(double day, float month, float year, const Place& place) {
+    return universalJulianDate(calendarToJulian(day + 0.5, month, year), place);
+}
+
 int weekdayIndex(double universalJulianDate, float timeZone, float longitude, float daylightSaving) {
     // The local instant counted in whole seconds from a noon-based epoch, so
     // that midnight itself belongs to the new day: a zone offset rounded to
@@ -173,8 +187,8 @@ float wrapInto(float value, float low, float turn) {
     return value;
 }
 
-float greenwichHours(const PresentSettings& settings, int hour, int minute, int seconds) {
-    float hours = settings.timeZone - settings.daylightSaving + static_cast<float>(hour) +
+float greenwichHours(const Place& place, int hour, int minute, int seconds) {
+    float hours = place.timeZone - place.daylightSaving + static_cast<float>(hour) +
                   static_cast<float>(minute) / 60.0f + static_cast<float>(seconds) / 3600.0f;
     if (hours > 23) hours -= 24;
     if (hours < 0) hours += 24;

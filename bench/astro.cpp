@@ -17,20 +17,15 @@ public:
 };
 
 // Midsummer with daylight saving, as the reference case of the tests.
-PresentSettings cleveland() {
-    PresentSettings s = testing::cleveland();
-    s.daylightSaving = 1;
-    return s;
-}
+PresentSettings cleveland() { return testing::cleveland(testing::Saving::Daylight); }
 
 void EvaluateSunAndMoon(benchmark::State& state) {
     FixedClock clock;
-    Engine engine(clock);
     const PresentSettings settings = cleveland();
-    ShownDateTime shown;
+    SunMoonState sky;
     for (auto _ : state) {
-        engine.evaluateSunAndMoon(settings, shown);
-        benchmark::DoNotOptimize(engine.state().moonAgeDays);
+        sky = evaluateSunAndMoon(readClock(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
+        benchmark::DoNotOptimize(sky.moonAgeDays);
     }
 }
 BENCHMARK(EvaluateSunAndMoon);
@@ -45,26 +40,24 @@ public:
 
 void EvaluateSunAndMoonPolarNight(benchmark::State& state) {
     MidwinterClock clock;
-    Engine engine(clock);
     PresentSettings settings = cleveland();
     settings.latitude = static_cast<float>(state.range(0)) / 10;
-    ShownDateTime shown;
+    SunMoonState sky;
     for (auto _ : state) {
-        engine.evaluateSunAndMoon(settings, shown);
-        benchmark::DoNotOptimize(engine.state().previousSunriseAngle);
+        sky = evaluateSunAndMoon(readClock(clock, settings.clockOffsetDays), placeOf(settings), sky.riseAndSet());
+        benchmark::DoNotOptimize(sky.previousSunriseAngle);
     }
 }
 BENCHMARK(EvaluateSunAndMoonPolarNight)->Arg(799)->Arg(900);
 
 void ComputeSeason(benchmark::State& state) {
     FixedClock clock;
-    Engine engine(clock);
     const PresentSettings settings = cleveland();
-    ShownDateTime shown;
-    engine.readCurrentTime(settings, shown);
-    const double instant = engine.almanacJulianDate(settings);
+    const Moment moment = readClock(clock, settings.clockOffsetDays);
+    const ShownDateTime shown = shownDateTime(moment);
+    const double instant = almanacJulianDate(moment, placeOf(settings));
     for (auto _ : state) {
-        SeasonInfo info = computeSeason(settings, shown, instant);
+        SeasonInfo info = computeSeason(settings.latitude, shown, instant);
         benchmark::DoNotOptimize(info.daysToNextSeason);
     }
 }
@@ -81,12 +74,12 @@ BENCHMARK(ComputeDistances);
 // 31 days of July 1994: the Sun of local noon, its rise and set, and the Moon.
 void SolunarMonth(benchmark::State& state) {
     const PresentSettings settings = cleveland();
-    const Observer observer = observerOf(settings);
-    const double offset = computeZoneOffset(settings.timeZone, settings.longitude) - 1.0 / 24;
+    const Place place = placeOf(settings);
+    const Observer observer = observerOf(place);
     for (auto _ : state) {
         float total = 0;
         for (int day = 1; day <= 31; ++day) {
-            const double noon = offset + calendarToJulian(day + 0.5, 7, 1994);
+            const double noon = localNoonJulianDate(day, 7, 1994, place);
             const float d = static_cast<float>(noon - daySunEpoch);
             const DaySun sun = computeSunForDay(d);
             const RiseSetHourAngle h = riseSetHourAngle(sun, observer.latitudeRadians);

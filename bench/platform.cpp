@@ -1,20 +1,16 @@
-// The emulated PC's heavy paths: whole-screen fills, one plane through its
-// file, and turning a VGA frame into window pixels.
+// The emulated PC's heavy paths: whole-screen fills and turning a VGA frame
+// into window pixels.
 //
 // Goals: VGA whole-screen flood fill <= 2 ms; CGA whole-screen fill
-// <= 0.5 ms; one 38400-byte plane saved and loaded <= 0.5 ms; a 640 x 480
+// <= 0.5 ms; a 640 x 480
 // frame with its palette, scaled to 1280 x 960, <= 1 ms of CPU; a line
 // between the ends of the integers no slower than twice one across the
 // screen.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
-#include "core/planefile.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
 #include "platform/headless/headless_pc.h"
@@ -69,22 +65,6 @@ void CgaWholeScreenFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 320 * 200);
 }
 BENCHMARK(CgaWholeScreenFill)->Unit(benchmark::kMillisecond);
-
-void PlaneSaveAndLoad(benchmark::State& state) {
-    HeadlessPc h;
-    h.pc().console.setMode(DisplayMode::Vga640);
-    auto& vga = h.pc().vga;
-    for (int y = 0; y < 480; ++y) vga.line(0, y, 639, 479 - y, y % 16);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tellura-bench-" + std::to_string(::getpid()) + ".BLU")).string();
-    for (auto _ : state) {
-        savePlane(vga, 0, path);
-        loadPlane(vga, 0, path);
-    }
-    std::remove(path.c_str());
-    state.SetBytesProcessed(state.iterations() * 2 * VgaScreen::PlaneBytes);
-}
-BENCHMARK(PlaneSaveAndLoad)->Unit(benchmark::kMillisecond);
 
 void PresentVgaFrameScaled(benchmark::State& state) {
     HeadlessPc h;

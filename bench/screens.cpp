@@ -18,13 +18,11 @@ using namespace tellura;
 
 struct Bench {
     HeadlessPc headless;
-    astro::Engine engine{headless.pc()};
-    Session session{headless.pc(), Edition::VGA, engine, {}, {}, {}, {}, {}, {}, true, {}};
+    Session session{headless.pc(), Edition::VGA, {}, {}, {}, {}, {}, {}, {}, true, {}};
     explicit Bench(Edition edition) {
         session.edition = edition;
         headless.setClock(1994, 6, 21, 12, 0, 0);
-        session.settings = testing::cleveland();
-        session.settings.daylightSaving = 1;
+        session.settings = testing::cleveland(testing::Saving::Daylight);
         for (int i = 0; i < HighlightedLocations::Capacity; ++i) {
             auto& place = session.places.entries[static_cast<std::size_t>(i)];
             place.latitude = -33.5f + static_cast<float>(i);
@@ -32,7 +30,7 @@ struct Bench {
             place.comment = "PLACE          ";
         }
         session.places.count = HighlightedLocations::Capacity;
-        engine.evaluateSunAndMoon(session.settings, session.shown);
+        session.evaluateSky();
     }
 };
 

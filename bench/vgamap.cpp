@@ -1,7 +1,9 @@
-// The VGA map's costs: the whole map screen build, a map switch (keys 1, 2,
-// 3: the four planes read and installed, then the build), the redraw every
-// two and a half minutes, the once-a-second panel refresh, a zone finder
-// call that tries all 24 zones, and a key the live map does nothing with.
+// The VGA map's costs: the whole map screen build (a new sky's, the shading
+// drawn again), a map switch (keys 1, 2, 3 within the minute: the four
+// planes read and installed, then the build, which keeps that sky's
+// shading), the redraw every two and a half minutes, the once-a-second
+// panel refresh, a zone finder call that tries all 24 zones, and a key the
+// live map does nothing with.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,7 +57,11 @@ Installed& installed() {
 
 void MapScreenBuild(benchmark::State& state) {
     auto& app = *installed().app;
-    for (auto _ : state) benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
+    for (auto _ : state) {
+        app.shadingOf.reset();   // as for the hourly build's new sky
+        vgamap::buildMapScreen(app);
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(MapScreenBuild)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +73,8 @@ void MapSwitch(benchmark::State& state) {
         map = map % 3 + 1;
         app.settings().mapNumber = std::int16_t(map);
         vgamap::installMap(app, map);
-        benchmark::DoNotOptimize(vgamap::buildMapScreen(app));
+        vgamap::buildMapScreen(app);
+        benchmark::ClobberMemory();
     }
     app.settings().mapNumber = kept;
     vgamap::installMap(app, kept);
@@ -77,7 +84,10 @@ BENCHMARK(MapSwitch)->Unit(benchmark::kMillisecond);
 
 void MapRedraw(benchmark::State& state) {
     auto& app = *installed().app;
-    for (auto _ : state) benchmark::DoNotOptimize(vgamap::redrawMapScreen(app));
+    for (auto _ : state) {
+        vgamap::redrawMapScreen(app);
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(MapRedraw)->Unit(benchmark::kMillisecond);
 

@@ -17,13 +17,12 @@ MapScreen::MapScreen(Tlc35& app)
 
 int MapScreen::clockSeconds() const {
     // "HH:MM:SS": the seconds field, never offset by the user's clock offset.
-    const std::string time = session_.pc.clock.now().time;
-    return time.size() >= 8 ? std::atoi(time.c_str() + 6) : 0;
+    return session_.now().second;
 }
 
 void MapScreen::computeGreenwichHours() {
-    map_.greenwichHours = astro::greenwichHours(session_.settings, session_.shown.hour,
-                                            session_.shown.minute, clockSeconds());
+    map_.greenwichHours = astro::greenwichHours(session_.place(), session_.shown.hour,
+                                                session_.shown.minute, clockSeconds());
 }
 
 void MapScreen::computeObserverPixel() {
@@ -32,7 +31,7 @@ void MapScreen::computeObserverPixel() {
 }
 
 void MapScreen::buildFiguresImage() {
-    const astro::SunMoonState& sky = session_.engine.state();
+    const astro::SunMoonState& sky = session_.sky;
     const double eot = sky.equationOfTimeHours;
     screen_.clear();
     sunFigure(screen_, columnOfTime(static_cast<float>(12.0 - eot)),
@@ -50,7 +49,7 @@ void MapScreen::buildFiguresImage() {
 }
 
 void MapScreen::composeAndPlace() {
-    const astro::SunMoonState& sky = session_.engine.state();
+    const astro::SunMoonState& sky = session_.sky;
     composeLayers(screen_, blocks_,
                   {sky.sunDeclinationDegrees, sky.equationOfTimeHours, session_.places,
                    map_.greenwichHours});
@@ -58,8 +57,8 @@ void MapScreen::composeAndPlace() {
 }
 
 void MapScreen::buildLayers() {
-    session_.engine.evaluateSunAndMoon(session_.settings, session_.shown);
-    const astro::SunMoonState& sky = session_.engine.state();
+    session_.evaluateSky();
+    const astro::SunMoonState& sky = session_.sky;
 
     drawTerminator(screen_, sky.sunDeclinationDegrees, sky.equationOfTimeHours);
     blocks_.terminatorImage = screen_.capture(0, 0, 319, 199);
@@ -100,7 +99,7 @@ void MapScreen::fiveMinuteShift() {
 }
 
 bool MapScreen::refresh() {
-    session_.engine.readCurrentTime(session_.settings, session_.shown);
+    session_.readShown();
     computeGreenwichHours();
     drawClockFields(screen_, session_.shown, clockSeconds(), map_.greenwichHours);
     // One key a second; keys typed meanwhile wait in the keyboard queue.

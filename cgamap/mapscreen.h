@@ -40,7 +40,7 @@ private:
     int clockSeconds() const;
     void computeGreenwichHours();
     void computeObserverPixel();
-    void buildLayers();         // steps 4-13 of the build
+    void buildLayers();         // the sky, terminator, figures, panel and shifted map
     void buildFiguresImage();
     void composeAndPlace();
 

@@ -33,22 +33,22 @@ Program run(Pc& pc, bool saves) {
     session.saves = saves;
     ClockZoneRelease release{pc.clock};
     session.load();
-    app.engine.evaluateSunAndMoon(session.settings, session.shown);
+    session.evaluateSky();
 
     session.findZone = [](Session& s) { cgamap::findTimeZone(s); };
     session.showZoneMap = [&app](Session& s) { cgamap::showZoneMap(s, app.blocks); };
     cgamap::MapScreen map(app);
 
-    try {
-        // The program opens on the live map, not a menu; Escape there leads
-        // to the Main menu, P on a menu back to a full build of the map.
-        Go next = Go::Map;
-        while (next == Go::Map) next = runTextScreens(session, map.run());
-        cgamap::quitSequence(session);   // Go::Quit: TLC35 hands over to no program
-    } catch (const WindowClosed&) {
-        // The window went away: end at once, nothing to wait for or save.
-    }
-    return Program::None;
+    // The program opens on the live map, not a menu; Escape there leads to
+    // the Main menu, P on a menu back to a full build of the map. It hands
+    // over to no program, and a closed window ends it at once, with nothing
+    // to wait for or save.
+    return runEdition(session,
+                      {.map = [&] { return map.run(); },
+                       .resume = {},
+                       .quit = [&] { cgamap::quitSequence(session); },
+                       .closed = {}},
+                      Go::Map);
 }
 
 }  // namespace

@@ -3,6 +3,6 @@
 namespace tellura::cgamap {
 
 Tlc35::Tlc35(Pc& pc_)
-    : pc(pc_), engine(pc_), session{pc_, Edition::CGA, engine, {}, {}, {}, {}, {}, {}, true, {}} {}
+    : pc(pc_), session{pc_, Edition::CGA, {}, {}, {}, {}, {}, {}, {}, true, {}} {}
 
 }  // namespace tellura::cgamap

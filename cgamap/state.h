@@ -25,7 +25,6 @@ struct Tlc35 {
     explicit Tlc35(Pc& pc);
 
     Pc& pc;
-    astro::Engine engine;
     Session session;
 
     ImageBlocks blocks;   // the map layers, kept between visits to the map

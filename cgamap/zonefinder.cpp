@@ -1,8 +1,6 @@
 #include "cgamap/zonefinder.h"
 
 #include <cstddef>
-#include <initializer_list>
-#include <utility>
 
 #include "cgamap/geometry.h"
 #include "cgamap/zone_outline_table.h"
@@ -12,27 +10,6 @@
 namespace tellura::cgamap {
 
 namespace {
-
-// Seeds (longitude, latitude) for zones whose area falls into several pieces.
-struct ExtraSeeds {
-    int zone;
-    std::initializer_list<std::pair<float, float>> points;
-};
-const ExtraSeeds extraSeeds[] = {
-    {22, {{-27, 63}}},
-    {21, {{-30, 55}}},
-    {19, {{-75, 75}}},
-    {17, {{-90, 60}}},
-    {15, {{-120, 70}}},
-    {14, {{-135, 70}}},
-    {13, {{-150, 70}}},
-    {12, {{-165, 60}, {178, 78}, {178, -30}}},
-    {11, {{165, 78}, {-178, 65}}},
-    {10, {{-178, 54}, {178, 54}, {150, 78}}},
-    {5, {{75, 30}}},
-    {2, {{25, 78}}},
-    {0, {{0, 75}}},
-};
 
 struct OutlinePoint {
     float longitude;
@@ -82,11 +59,9 @@ void drawZoneTitle(TextConsole& console, int zone) {
 
 void fillZone(CgaScreen& screen, int k, int zone) {
     screen.floodFill(pixelOf(columnOfTime(static_cast<float>(k)) - 2), 184, 3, 3);
-    for (const auto& seeds : extraSeeds) {
-        if (seeds.zone != zone) continue;
-        for (const auto& [longitude, latitude] : seeds.points)
-            screen.floodFill(columnOfLongitude(longitude), rowOfLatitude(latitude), 3, 3);
-    }
+    for (const screens::ZoneFillSeed& seed : screens::zoneFillSeeds())
+        if (seed.zone == zone && seed.serves(Edition::CGA))
+            screen.floodFill(columnOfLongitude(seed.longitude), rowOfLatitude(seed.latitude), 3, 3);
 }
 
 // The frame is drawn in colour 3 for every zone, so a place on it (180

@@ -1,7 +1,8 @@
 // What the programs need of the personal computer they run on: text console,
 // 16-colour VGA screen, 4-colour CGA screen, mouse driver, clock and the
 // switch that starts one program in place of another. Program code sees only
-// these interfaces; platform/ implements them (SDL window, headless memory).
+// these interfaces; platform/ implements them once, as an emulated PC in
+// memory that the SDL window, the browser page and the headless hosts drive.
 #pragma once
 
 #include <array>
@@ -33,6 +34,22 @@ inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
 namespace key {
 inline constexpr char Backspace = 8, Enter = 13, Escape = 27;
 }
+// A key as the keyboard gives it: a character, or an extended key's scan
+// code. The hosts hand the PC keys as such values; inkey() gives them to the
+// programs as DOS does, as text (text()).
+struct Key {
+    char character = 0;
+    char scan = 0;   // an extended key when not 0
+
+    static Key typed(char c) { return {c, 0}; }
+    static Key extended(char scanCode) { return {0, scanCode}; }
+    // The character, or a zero and the scan code.
+    std::string text() const { return scan ? std::string{'\0', scan} : std::string(1, character); }
+    bool operator==(const Key&) const = default;
+};
+
+// The scan code of an extended key as inkey() gives it; 0 for any other key.
+inline char extendedScan(std::string_view key) { return key.size() == 2 && key[0] == '\0' ? key[1] : 0; }
 
 // ---------------------------------------------------------------------------
 // Text console: rows and columns count from 1. In graphics modes the same

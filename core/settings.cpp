@@ -402,8 +402,8 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
                          const HighlightedLocations& places) {
     // One save: both new files are written completely before either
     // replaces its old file, all under the lock of the pair.
-    NewFile settingsFile = newFileFor(settingsFileName(edition));
-    NewFile placesFile = newFileFor(highlightsFileName(edition));
+    NewFile settingsFile(settingsFileName(edition));
+    NewFile placesFile(highlightsFileName(edition));
     const std::string settingsText = settingsRecord(edition, settings);
     const std::string placesText = highlightsText(edition, places);
     const std::string unchanged =
@@ -438,25 +438,23 @@ void savePresentSettings(Edition edition, const PresentSettings& settings,
     if (sameFile(settingsFile.name, placesFile.name))
         failed(placesFile, ": " + sameFileText(settingsFile.name), 0, restoreAdviceFor(placesFile.name).c_str());
     if (lock.state() == PairLock::Held) {
-        sweepLeftovers(settingsFile.target);
-        sweepLeftovers(placesFile.target);
+        sweepLeftovers(settingsFile.file.target());
+        sweepLeftovers(placesFile.file.target());
     }
 
     if (int error = writeNewFile(settingsFile, settingsText))
         failed(settingsFile, ": a new file cannot be written", error, saveAdvice);
     if (int error = writeNewFile(placesFile, placesText)) {
-        removeTemporary(settingsFile);
+        settingsFile.file.discard();
         failed(placesFile, ": a new file cannot be written", error, saveAdvice);
     }
-    if (std::rename(settingsFile.temporary.c_str(), settingsFile.target.c_str()) != 0) {
-        const int error = errno;
-        removeTemporary(settingsFile);
-        removeTemporary(placesFile);
+    if (int error = settingsFile.file.replace()) {
+        settingsFile.file.discard();
+        placesFile.file.discard();
         failed(settingsFile, ": the new file cannot replace the old one", error, saveAdvice);
     }
-    if (std::rename(placesFile.temporary.c_str(), placesFile.target.c_str()) != 0) {
-        const int error = errno;
-        removeTemporary(placesFile);
+    if (int error = placesFile.file.replace()) {
+        placesFile.file.discard();
         fatalStop(fileStopText(
             placesFile.name,
             std::string("the settings were saved only in part: the new places cannot replace the old "

@@ -14,8 +14,6 @@ namespace tellura::daynight {
 
 namespace {
 
-constexpr double unixEpochJulianDate = 2440587.5;
-
 // Right ascension and declination in degrees.
 struct Equatorial {
     double rightAscension = 0;
@@ -110,7 +108,7 @@ UniversalTime universalTimeOf(const tellura::Moment& utc) {
     return {astro::calendarToJulian(day, static_cast<float>(utc.month), static_cast<float>(utc.year))};
 }
 
-UniversalTime universalTimeFromUnix(double seconds) { return {unixEpochJulianDate + seconds / 86400.0}; }
+UniversalTime universalTimeFromUnix(double seconds) { return {astro::julianDateOfUnixSeconds(seconds)}; }
 
 Sky skyAt(UniversalTime moment) {
     const double jd = moment.julianDate;

@@ -92,8 +92,7 @@ void reportMissing(TextConsole& console, const char* fileName, const std::string
 // The page a paging key leads to (drawn again even when it is the same), or
 // 0 for a key that is ignored.
 int pageAfter(const std::string& key, int page, int pages) {
-    if (key.size() != 2 || key[0] != '\0') return 0;
-    switch (key[1]) {
+    switch (extendedScan(key)) {
     case scan::PgUp: return page > 1 ? page - 1 : 0;
     case scan::PgDn: return page < pages ? page + 1 : 0;
     case scan::Home: return 1;

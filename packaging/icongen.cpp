@@ -5,17 +5,17 @@
 //   tellura-icongen DATA_DIR SIZE OUT.png|OUT.svg|OUT.cpp
 // OUT.svg holds the globe as one square a pixel, in a circle; OUT.cpp the
 // pixels for the window's own icon.
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/pc.h"
+#include "platform/headless/png.h"
 #include "vgamap/geometry.h"
 #include "vgamap/mapinstall.h"
 #include "vgamap/palettes.h"
@@ -39,24 +39,14 @@ struct Planes {
     }
 };
 
-bool writeRgba(const std::string& path, int size, const std::vector<png_byte>& rgba) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
+// The PNG through the project's writer, the alpha channel kept.
+bool writeRgba(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> argb(std::size_t(size) * size);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        argb[i] = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y) png_write_row(png, rgba.data() + std::size_t(y) * size * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return emu::writePng(path, size, size, argb, emu::PngAlpha::Kept);
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -65,7 +55,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 // The globe as vector squares, one a pixel, clipped to its circle: it scales
 // to any size without a blur of its own. Rows of one colour are one rect.
-bool writeSvg(const std::string& path, int size, const std::vector<png_byte>& rgba) {
+bool writeSvg(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return false;
     std::fprintf(file,
@@ -78,7 +68,7 @@ bool writeSvg(const std::string& path, int size, const std::vector<png_byte>& rg
                  size, size, size, size, size / 2.0, size / 2.0, size * 0.47);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size;) {
-            const png_byte* p = &rgba[(std::size_t(y) * size + x) * 4];
+            const std::uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
             int run = 1;
             while (x + run < size && std::equal(p, p + 3, p + run * 4) && p[run * 4 + 3] != 0) ++run;
             if (p[3] != 0)
@@ -92,7 +82,7 @@ bool writeSvg(const std::string& path, int size, const std::vector<png_byte>& rg
 }
 
 // The window's icon: 0xAARRGGBB a pixel.
-bool writeSource(const std::string& path, int size, const std::vector<png_byte>& rgba) {
+bool writeSource(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return false;
     std::fprintf(file,
@@ -103,7 +93,7 @@ bool writeSource(const std::string& path, int size, const std::vector<png_byte>&
                  "extern const std::uint32_t windowIcon[] = {\n",
                  size);
     for (std::size_t i = 0; i < std::size_t(size) * size; ++i) {
-        const png_byte* p = &rgba[i * 4];
+        const std::uint8_t* p = &rgba[i * 4];
         std::fprintf(file, "0x%02x%02x%02x%02xu,%s", p[3], p[0], p[1], p[2], i % 8 == 7 ? "\n" : " ");
     }
     std::fprintf(file, "};\n}  // namespace tellura\n");
@@ -134,7 +124,7 @@ int main(int argc, char** argv) {
     const double sx = -0.8, sy = 0.45, sz = 0.4;
     const double radius = size * 0.47, centre = size / 2.0;
 
-    std::vector<png_byte> rgba(std::size_t(size) * size * 4, 0);
+    std::vector<std::uint8_t> rgba(std::size_t(size) * size * 4, 0);
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             double r = 0, g = 0, b = 0;
@@ -166,12 +156,12 @@ int main(int argc, char** argv) {
                 }
             }
             if (inside == 0) continue;
-            png_byte* out = &rgba[(std::size_t(py) * size + px) * 4];
+            std::uint8_t* out = &rgba[(std::size_t(py) * size + px) * 4];
             // 0..63 components to 0..255, as the DAC's six bits widen.
-            out[0] = png_byte(std::lround(r / inside * 255 / 63));
-            out[1] = png_byte(std::lround(g / inside * 255 / 63));
-            out[2] = png_byte(std::lround(b / inside * 255 / 63));
-            out[3] = png_byte(std::lround(255.0 * inside / (Subsamples * Subsamples)));
+            out[0] = std::uint8_t(std::lround(r / inside * 255 / 63));
+            out[1] = std::uint8_t(std::lround(g / inside * 255 / 63));
+            out[2] = std::uint8_t(std::lround(b / inside * 255 / 63));
+            out[3] = std::uint8_t(std::lround(255.0 * inside / (Subsamples * Subsamples)));
         }
     }
     const std::string out = argv[3];

@@ -193,8 +193,9 @@ void writeMoon(Page& page, const astro::SunMoonState& sm, const AlmanacGaps& gap
 void drawAlmanac(Session& session) {
     TextConsole& console = session.pc.console;
     const PresentSettings& settings = session.settings;
-    const astro::AlmanacFacts facts = session.engine.almanac(settings);
+    const astro::AlmanacFacts facts = astro::almanacFacts(session.now(), session.place(), session.sky.riseAndSet());
     session.shown = facts.shown;
+    session.sky = facts.sky;
     const ShownDateTime& shown = facts.shown;
     const astro::SunMoonState& sm = facts.sky;
 

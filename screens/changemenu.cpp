@@ -86,19 +86,19 @@ namespace {
 
 void storePosition(Session& session, const EnteredPosition& entered) {
     PresentSettings& s = session.settings;
-    s.latDegrees = entered.latDegrees;
-    s.latMinutes = entered.latMinutes;
-    s.lonDegrees = entered.lonDegrees;
-    s.lonMinutes = entered.lonMinutes;
-    s.latitude = decimalDegrees(entered.latDegrees, entered.latMinutes);
-    s.longitude = decimalDegrees(entered.lonDegrees, entered.lonMinutes);
+    s.latDegrees = entered.latitude.degrees;
+    s.latMinutes = entered.latitude.minutes;
+    s.lonDegrees = entered.longitude.degrees;
+    s.lonMinutes = entered.longitude.minutes;
+    s.latitude = decimalDegrees(entered.latitude);
+    s.longitude = decimalDegrees(entered.longitude);
 }
 
 }  // namespace
 
 Go changeMenu(Session& session) {
     if (session.vga()) session.settings.returnTarget = ReturnTarget::None;
-    session.engine.readCurrentTime(session.settings, session.shown);
+    session.readShown();
     drawChangeMenu(session);
     for (;;) {
         const std::string key = nextKey(session.pc.console);

@@ -31,7 +31,7 @@ int daysAllowed(float month) {
 // present minute gives an offset of exactly 0.
 void setOffsetTo(Session& session, double day, float month, float year) {
     const double wanted = astro::calendarToJulian(day, month, year);
-    const double present = session.engine.readClockJulianDate();
+    const double present = astro::clockJulianDate(session.now());
     session.settings.clockOffsetDays = wanted - present;
 }
 

@@ -3,6 +3,7 @@
 #include "screens/flow.h"
 
 #include "astro/engine.h"
+#include "core/stop.h"
 #include "helppager/pager.h"
 #include "screens/screens.h"
 
@@ -44,10 +45,33 @@ Go runTextScreens(Session& session, Go start) {
             next = helpFrom;
             break;
         case Go::Map:
+        case Go::Resume:
         case Go::Quit:
         case Go::StartLeafview:
+        case Go::StartTintcard:
             return next;
         }
+    }
+}
+
+Program runEdition(Session& session, const EditionSteps& steps, Go start) {
+    Go next = start;
+    try {
+        for (;;) {
+            switch (next) {
+            case Go::Map: next = steps.map(); break;
+            case Go::Resume: next = steps.resume ? steps.resume() : Go::Map; break;
+            case Go::Quit:
+                if (steps.quit) steps.quit();
+                return Program::None;
+            case Go::StartLeafview: return Program::LEAFVIEW;
+            case Go::StartTintcard: return Program::TINTCARD;
+            default: next = runTextScreens(session, next); break;
+            }
+        }
+    } catch (const WindowClosed&) {
+        if (steps.closed) steps.closed();
+        return Program::None;
     }
 }
 

@@ -81,8 +81,7 @@ void showGazetteer(Session& session) {
     for (;;) {
         const std::string key = nextKey(console);
         if (key.size() == 1 && key[0] == key::Escape) return;
-        if (key.size() != 2 || key[0] != '\0') continue;
-        switch (key[1]) {
+        switch (extendedScan(key)) {
         case scan::PgUp:
             if (page == 1) continue;
             --page;

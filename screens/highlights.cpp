@@ -34,8 +34,8 @@ void writeEntryRows(Session& session) {
     const HighlightedLocations& places = session.places;
     for (int i = 0; i < places.count && i < HighlightedLocations::Capacity; ++i) {
         const HighlightedLocation& place = places.entries[static_cast<std::size_t>(i)];
-        const ShownAngle lat = shownAngle(place.latitude);
-        const ShownAngle lon = shownAngle(place.longitude);
+        const DegreesMinutes lat = splitDegrees(place.latitude);
+        const DegreesMinutes lon = splitDegrees(place.longitude);
         const int row = console.cursorRow();
         at(console, row, 6, "*");
         at(console, row, 9, plainNumber(i + 1));
@@ -110,8 +110,8 @@ void addWithComment(Session& session, const EnteredPosition& entered) {
     }
     HighlightedLocations& places = session.places;
     HighlightedLocation& place = places.entries[static_cast<std::size_t>(places.count)];
-    place.latitude = decimalDegrees(entered.latDegrees, entered.latMinutes);
-    place.longitude = decimalDegrees(entered.lonDegrees, entered.lonMinutes);
+    place.latitude = decimalDegrees(entered.latitude);
+    place.longitude = decimalDegrees(entered.longitude);
     if (session.vga()) comment.resize(commentLimit, ' ');
     place.comment = comment;
     ++places.count;
@@ -151,19 +151,6 @@ char menuChoice(Session& session) {
 }
 
 }  // namespace
-
-ShownAngle shownAngle(float value) {
-    ShownAngle shown;
-    shown.degrees = std::trunc(value);
-    shown.minutes = std::floor(std::fabs(value - shown.degrees) * 60 + 0.5f);
-    // A value within half a minute below a whole degree carries into it.
-    if (shown.minutes >= 60) {
-        shown.minutes = 0;
-        shown.degrees += value < 0 ? -1.0f : 1.0f;
-    }
-    if (shown.degrees == 0) shown.degrees = 0;   // no "-0"
-    return shown;
-}
 
 Go highlightedLocationsMenu(Session& session) {
     for (;;) {

@@ -33,7 +33,7 @@ void drawMainMenu(Session& session) {
 Go mainMenu(Session& session, bool fullEntry) {
     if (fullEntry) {
         if (session.vga()) session.settings.returnTarget = ReturnTarget::None;
-        session.engine.readCurrentTime(session.settings, session.shown);
+        session.readShown();
     }
     drawMainMenu(session);
     for (;;) {

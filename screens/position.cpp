@@ -77,11 +77,10 @@ FirstChoice firstScreen(Session& session) {
 }
 
 // Reads degrees and minutes at the prompt; minutes lose their sign.
-void readDegreesMinutes(TextConsole& console, std::string_view prompt, float& degrees,
-                        float& minutes) {
+void readDegreesMinutes(TextConsole& console, std::string_view prompt, DegreesMinutes& angle) {
     const auto fields = inputFields(console, prompt, {FieldKind::Number, FieldKind::Number});
-    degrees = single(fields[0].number);
-    minutes = std::fabs(single(fields[1].number));
+    angle.degrees = single(fields[0].number);
+    angle.minutes = std::fabs(single(fields[1].number));
     console.newLine();
 }
 
@@ -108,13 +107,13 @@ void enterLatitude(Session& session, EnteredPosition& entered) {
                         "                                   -26,8", "", "", ""});
         console.setColour(14, 0);
         readDegreesMinutes(console, "                         ENTER LATITUDE DEG, MIN: ",
-                           entered.latDegrees, entered.latMinutes);
+                           entered.latitude);
         std::string_view message;
-        if (rule.tooFarNorth(entered.latDegrees)) {
+        if (rule.tooFarNorth(entered.latitude.degrees)) {
             message = rule.northMessage;
-        } else if (rule.tooFarSouth(entered.latDegrees)) {
+        } else if (rule.tooFarSouth(entered.latitude.degrees)) {
             message = rule.southMessage;
-        } else if (entered.latMinutes > 59) {
+        } else if (entered.latitude.minutes > 59) {
             message = "                   INVALID ENTRY - MINUTES MUST NOT EXCEED 59";
         } else {
             return;
@@ -138,11 +137,11 @@ void enterLongitude(Session& session, EnteredPosition& entered) {
                         "                                    -116,4", "", "", ""});
         console.setColour(14, 0);
         readDegreesMinutes(console, "                        ENTER LONGITUDE DEG, MIN: ",
-                           entered.lonDegrees, entered.lonMinutes);
+                           entered.longitude);
         std::string_view message;
-        if (std::fabs(entered.lonDegrees) > 180) {
+        if (std::fabs(entered.longitude.degrees) > 180) {
             message = "       INVALID ENTRY - LONGITUDE MAGNITUDE MUST NOT EXCEED 180 DEGREES";
-        } else if (entered.lonMinutes > 59) {
+        } else if (entered.longitude.minutes > 59) {
             message = "                    INVALID ENTRY - MINUTES MUST NOT EXCEED 59";
         } else {
             return;
@@ -157,9 +156,9 @@ bool confirmed(Session& session, const EnteredPosition& entered) {
     console.setColour(11, 0);
     console.locateRow(8);
     console.writeLine(formatPicture("                              &   +##&##",
-                                    {"LATITUDE:", entered.latDegrees, ",", entered.latMinutes}));
+                                    {"LATITUDE:", entered.latitude.degrees, ",", entered.latitude.minutes}));
     console.writeLine(formatPicture("                              & +###&##",
-                                    {"LONGITUDE:", entered.lonDegrees, ",", entered.lonMinutes}));
+                                    {"LONGITUDE:", entered.longitude.degrees, ",", entered.longitude.minutes}));
     console.newLine();
     console.setColour(14, 0);
     console.write("                 Enter C if Correct, R to Re-enter Lat & Long:");
@@ -171,13 +170,6 @@ bool confirmed(Session& session, const EnteredPosition& entered) {
 }
 
 }  // namespace
-
-// The sign of the degrees gives the hemisphere, so "-0" (typed for a place
-// within a degree south of the equator or east of Greenwich) counts as
-// negative too; otherwise such a place could not be entered at all.
-float decimalDegrees(float degrees, float minutes) {
-    return std::signbit(degrees) ? degrees - minutes / 60 : degrees + minutes / 60;
-}
 
 std::optional<EnteredPosition> enterPosition(Session& session) {
     for (;;) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/degrees.h"
 #include "screens/session.h"
 
 namespace tellura::screens {
@@ -29,16 +30,11 @@ void drawSettingsRows(Session& session, int firstRow);
 void enterTime(Session& session);
 void enterDate(Session& session);
 
-// Degrees and minutes as entered and confirmed.
+// A position as entered and confirmed.
 struct EnteredPosition {
-    float latDegrees = 0;
-    float latMinutes = 0;   // never negative
-    float lonDegrees = 0;
-    float lonMinutes = 0;   // never negative
+    DegreesMinutes latitude;
+    DegreesMinutes longitude;
 };
-// Decimal degrees of entered degrees and minutes: the hemisphere is carried
-// by the degrees alone.
-float decimalDegrees(float degrees, float minutes);
 
 // Position entry with its confirmation. Empty when the user left its first
 // screen by Escape or through the gazetteer: the caller then goes to the
@@ -57,15 +53,9 @@ Go highlightedLocationsMenu(Session& session);
 void drawHighlightsMenu(Session& session);
 void deleteHighlightedLocation(Session& session);
 
-// Shown degrees and minutes of a stored decimal value.
-struct ShownAngle {
-    float degrees = 0;
-    float minutes = 0;
-};
-ShownAngle shownAngle(float value);
-
-// Almanac page (after the caller's evaluateSunAndMoon) and solunar table;
-// both return when done and leave the screen cleared.
+// Almanac page (it evaluates the present moment itself and keeps that sky
+// as the session's last) and solunar table; both return when done and leave
+// the screen cleared.
 void showAlmanac(Session& session);
 void drawAlmanac(Session& session);   // the page without waiting
 void showSolunarTable(Session& session);

@@ -25,7 +25,7 @@ void Session::load() {
     setClockToSettings(*this);
     // The file's offset fits some clock of the years 0 to 3000; it must
     // fit the one this run has, or every date shown would be outside them.
-    const double date = engine.readClockJulianDate() + settings.clockOffsetDays;
+    const double date = astro::clockJulianDate(now()) + settings.clockOffsetDays;
     if (!(date >= firstJulianDate && date < afterLastJulianDate))
         damagedFileStop(settingsFileName(edition),
                         "its clock offset of " + fileNumber(settings.clockOffsetDays) +

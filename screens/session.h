@@ -1,19 +1,17 @@
 // What the text screens of both editions share for one program run, and the
-// places they can send the user next. Screens return a Go; the edition's
-// dispatcher loops over them, so screens never call each other deeply.
+// places they can send the user next. Screens return a Go; one program loop
+// (screens/flow.h) dispatches them for either edition, so screens never
+// call each other deeply.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "astro/engine.h"
 #include "core/pc.h"
 #include "core/settings.h"
 
 namespace tellura {
-
-namespace astro {
-class Engine;
-}
 
 enum class Go {
     Map,             // the live map with its full build
@@ -25,16 +23,20 @@ enum class Go {
     Solunar,
     Help,            // TLC35: the built-in pager, then back where it came from
     StartLeafview,   // TLV35: hand over to LEAFVIEW (settings already saved)
+    StartTintcard,   // TLV35: hand over to TINTCARD (settings already saved)
     Quit,            // the edition's quit sequence
+    Resume,          // TLV35 back from a companion: the screen its return target names
 };
 
 struct Session {
     Pc& pc;
     Edition edition;
-    astro::Engine& engine;
     PresentSettings settings;
     HighlightedLocations places;
     ShownDateTime shown;
+    // The last evaluation of the Sun and Moon: what the map of the last build
+    // shows, and the rise and set a day without them keeps.
+    astro::SunMoonState sky;
 
     // Edition hooks. findZone runs after a confirmed new position and may
     // set settings.timeZone; showZoneMap answers the zone prompt's MAP.
@@ -47,6 +49,22 @@ struct Session {
     bool saves = true;
 
     bool vga() const { return edition == Edition::VGA; }
+    // The clock read once, with the settings' clock offset.
+    astro::Moment now() const { return astro::readClock(pc.clock, settings.clockOffsetDays); }
+    astro::Place place() const { return astro::placeOf(settings); }
+    // Reads the clock into `shown` and returns the moment read.
+    astro::Moment readShown() {
+        const astro::Moment moment = now();
+        shown = astro::shownDateTime(moment);
+        return moment;
+    }
+    // Reads the clock and evaluates the Sun and Moon of that moment into
+    // `shown` and `sky`.
+    astro::Moment evaluateSky() {
+        const astro::Moment moment = readShown();
+        sky = astro::evaluateSunAndMoon(moment, place(), sky.riseAndSet());
+        return moment;
+    }
 
     // Reads both files (loadPresentSettings), sets the clock to them
     // (setClockToSettings) and checks that the clock offset keeps this

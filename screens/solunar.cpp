@@ -75,12 +75,7 @@ void askMonthYear(Session& session, float& month, float& year) {
 
 // One day's half of a row, 39 characters.
 std::string half(Session& session, const astro::Observer& observer, int day, float month, float year) {
-    // From the present settings, not from what the engine kept of its last
-    // evaluation.
-    const PresentSettings& s = session.settings;
-    const double zoneOffset = astro::computeZoneOffset(s.timeZone, s.longitude);
-    const double daylightOffset = static_cast<double>(s.daylightSaving) / 24.0;
-    const double noon = zoneOffset - daylightOffset + astro::calendarToJulian(day + 0.5, month, year);
+    const double noon = astro::localNoonJulianDate(day, month, year, session.place());
     const float d = static_cast<float>(noon - astro::daySunEpoch);
     const astro::DaySun sun = astro::computeSunForDay(d);
     const astro::RiseSetHourAngle rs = astro::riseSetHourAngle(sun, observer.latitudeRadians);
@@ -143,7 +138,7 @@ void showSolunarTable(Session& session) {
     console.locateRow(5);
     console.setColour(14, 0);
 
-    const astro::Observer observer = astro::observerOf(s);
+    const astro::Observer observer = astro::observerOf(session.place());
     for (int r = 1; r <= shape.rows; ++r) {
         if (!console.inkey().empty()) return;
         console.newLine();

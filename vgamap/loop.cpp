@@ -20,14 +20,10 @@ enum class Next { Poll, Refresh, Redraw, Build, Leave };
 
 struct Outcome {
     Next next = Next::Poll;
-    MapExit exit = MapExit::MainMenuRedraw;
+    Go exit = Go::MainMenuRedraw;
 };
 
 constexpr double NoticeSeconds = 2.5;
-
-bool isExtended(const std::string& key, char scanCode) {
-    return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-}
 
 bool toggle(std::int16_t& flag) {
     flag = flag == 1 ? 0 : 1;
@@ -36,12 +32,12 @@ bool toggle(std::int16_t& flag) {
 
 // Refresh: the clock fields, then the timed work of this second.
 Next refresh(Tlv35& app) {
-    ClockReading now = refreshPanelClock(app);
+    const astro::Moment now = refreshPanelClock(app);
     int seconds = clockSecondsOf(now);
 
     // Each timed second does its work once, however quickly the map is
     // rebuilt and the loop comes back to this second.
-    int secondOfDay = static_cast<int>(std::floor(now.seconds));
+    int secondOfDay = static_cast<int>(std::floor(now.secondsOfDay));
     TimedWork work = timedWorkAt(app.session.shown.minute, seconds);
     if (work == TimedWork::None || secondOfDay == app.map.lastTimedSecond) return Next::Poll;
     app.map.lastTimedSecond = secondOfDay;
@@ -93,13 +89,13 @@ void drawObserverMarker(Tlv35& app, int colour) {
 Outcome poll(Tlv35& app) {
     PresentSettings& s = app.settings();
     std::string key = app.pc.console.inkey();
-    int digit = clockSecondsOf(app.pc.clock.now()) % 10;
+    int digit = clockSecondsOf(app.session.now()) % 10;
     drawObserverMarker(app, digit % 2 == 0 ? 0 : 8);
 
     std::string upper = screens::upperCase(key);
     bool handled = true;
-    if (isExtended(key, scan::Up)) changeBrightness(app, +1);
-    else if (isExtended(key, scan::Down)) changeBrightness(app, -1);
+    if (extendedScan(key) == scan::Up) changeBrightness(app, +1);
+    else if (extendedScan(key) == scan::Down) changeBrightness(app, -1);
     else if (upper == "M") {
         if (app.map.optionsShown) return {Next::Redraw};
         app.map.optionsShown = true;
@@ -135,11 +131,11 @@ Outcome poll(Tlv35& app) {
     if (upper == "E" && s.mapNumber == 1) {
         app.session.save();
         app.pc.mouse.reset();
-        return {Next::Leave, MapExit::Tintcard};
+        return {Next::Leave, Go::StartTintcard};
     }
     if (key.size() == 1 && key[0] == key::Escape) {
         app.pc.vga.clear();
-        return {Next::Leave, MapExit::MainMenuRedraw};
+        return {Next::Leave, Go::MainMenuRedraw};
     }
     if (digit % 2 != app.map.secondsParity) {
         app.map.secondsParity = digit % 2;
@@ -150,9 +146,8 @@ Outcome poll(Tlv35& app) {
 
 }  // namespace
 
-ClockReading refreshPanelClock(Tlv35& app) {
-    ClockReading now = app.pc.clock.now();
-    app.engine.readCurrentTime(app.settings(), app.session.shown);
+astro::Moment refreshPanelClock(Tlv35& app) {
+    const astro::Moment now = app.session.readShown();
     int seconds = clockSecondsOf(now);
     drawClockFields(app.pc.vga, app.session.shown.minute, seconds);
     app.map.secondsParity = seconds % 2;
@@ -167,14 +162,16 @@ TimedWork timedWorkAt(int minute, int second) {
     return TimedWork::None;
 }
 
-MapExit runMapScreen(Tlv35& app) {
+Go runMapScreen(Tlv35& app) {
     Outcome step{Next::Build};
     for (;;) {
         switch (step.next) {
         case Next::Build:
         case Next::Redraw: {
-            auto resume = step.next == Next::Build ? buildMapScreen(app) : redrawMapScreen(app);
-            if (resume) return *resume;
+            if (step.next == Next::Build)
+                buildMapScreen(app);
+            else
+                redrawMapScreen(app);
             step = {Next::Refresh};
             break;
         }

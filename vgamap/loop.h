@@ -14,9 +14,10 @@ TimedWork timedWorkAt(int minute, int second);
 
 // The once-a-second part: reads the clock and redraws the minute-and-second
 // fields; returns the reading.
-ClockReading refreshPanelClock(Tlv35& app);
+astro::Moment refreshPanelClock(Tlv35& app);
 
-// Builds the map and runs it until the user leaves it.
-MapExit runMapScreen(Tlv35& app);
+// Builds the map and runs it until the user leaves it: for the Main menu
+// (redraw only) or TINTCARD.
+Go runMapScreen(Tlv35& app);
 
 }  // namespace tellura::vgamap

@@ -13,12 +13,6 @@ namespace tellura::vgamap {
 
 namespace {
 
-std::optional<MapExit> resumeTarget(const PresentSettings& settings) {
-    if (settings.returnTarget == ReturnTarget::Main) return MapExit::MainMenu;
-    if (settings.returnTarget == ReturnTarget::Change) return MapExit::ChangeMenu;
-    return std::nullopt;
-}
-
 void drawUnshiftedOverlays(Tlv35& app) {
     const PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
@@ -35,7 +29,7 @@ void drawComposedOverlays(Tlv35& app) {
     drawDateBar(vga, app.session.shown.minute, app.map.shift);
     drawHighlightMarkers(vga, app.session.places, app.map.shift.split);
     if (s.showCities == 1) drawCityDots(vga, app.map.shift.split);
-    drawSunAndMoon(vga, app.engine.state());
+    drawSunAndMoon(vga, app.session.sky);
     vga.rectangle(FrameLeft + 2, FrameTop, FrameRight, FrameBottom, 7);
     if (s.showAnalemma == 1) drawAnalemma(vga);
 }
@@ -46,25 +40,21 @@ void placeObserver(Tlv35& app) {
     app.map.observerColumn = shiftedColumnOfLongitude(s.longitude, app.map.shift.split);
 }
 
-}  // namespace
-
-int clockSecondsOf(const ClockReading& reading) {
-    return static_cast<int>(std::floor(reading.seconds)) % 60;
-}
-
-std::optional<MapExit> buildMapScreen(Tlv35& app) {
-    PresentSettings& s = app.settings();
-    app.engine.evaluateSunAndMoon(s, app.session.shown);
+// A new sky and its shading image, under a black palette. The image is
+// drawn again only for another sky: a map switch within the minute keeps it.
+void drawNewShading(Tlv35& app) {
+    app.session.evaluateSky();
     app.pc.console.setMode(DisplayMode::Vga640);
     setBlackPalette(app.pc.vga);
-    const astro::SunMoonState& state = app.engine.state();
-    drawShadingImage(app.pc.vga,
-                     {state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays},
-                     app.shading);
-    return redrawMapScreen(app);
+    const astro::SunMoonState& state = app.session.sky;
+    const ShadingInputs inputs{state.sunDeclinationDegrees, state.equationOfTimeHours, state.moonAgeDays};
+    if (app.shadingOf && app.shadingOf->sameAs(inputs)) return;
+    drawShadingImage(app.pc.vga, inputs, app.shading);
+    app.shadingOf = inputs;
 }
 
-std::optional<MapExit> redrawMapScreen(Tlv35& app) {
+// The map planes shifted and combined with the shading, still black.
+void composeMap(Tlv35& app) {
     PresentSettings& s = app.settings();
     VgaScreen& vga = app.pc.vga;
     setBlackPalette(vga);
@@ -72,18 +62,40 @@ std::optional<MapExit> redrawMapScreen(Tlv35& app) {
     drawUnshiftedOverlays(app);
     app.map.shift = computeShift(app.session.shown.hour, app.session.shown.minute, s.timeZone, s.daylightSaving);
     shiftAndCombine(vga, app.shading, app.map.shift);
-    if (auto resume = resumeTarget(s)) return resume;
+}
 
+}  // namespace
+
+int clockSecondsOf(const astro::Moment& moment) {
+    return static_cast<int>(std::floor(moment.secondsOfDay)) % 60;
+}
+
+void buildMapScreen(Tlv35& app) {
+    drawNewShading(app);
+    redrawMapScreen(app);
+}
+
+void redrawMapScreen(Tlv35& app) {
+    PresentSettings& s = app.settings();
+    VgaScreen& vga = app.pc.vga;
+    composeMap(app);
     drawComposedOverlays(app);
-    int seconds = clockSecondsOf(app.pc.clock.now());
-    drawPanel(vga, {app.engine, s, app.session.shown, seconds, app.labelColour});
+    int seconds = clockSecondsOf(app.session.now());
+    drawPanel(vga, {app.session.sky, s, app.session.shown, seconds, app.labelColour});
     setMapPalette(vga, s.mapNumber, s.brightness);
     if (app.mouseInUse()) setUpMouse(app);
     placeObserver(app);
     app.map.optionsShown = false;
     app.map.markerShown = -1;
     app.map.readoutShown.clear();
-    return std::nullopt;
+}
+
+Go resumeFromCompanion(Tlv35& app) {
+    const ReturnTarget target = app.settings().returnTarget;
+    if (target != ReturnTarget::Main && target != ReturnTarget::Change) return Go::Map;
+    drawNewShading(app);
+    composeMap(app);
+    return target == ReturnTarget::Main ? Go::MainMenu : Go::ChangeMenu;
 }
 
 }  // namespace tellura::vgamap

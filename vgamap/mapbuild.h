@@ -2,18 +2,23 @@
 // and the redraw (the same from the map planes on), step by step.
 #pragma once
 
-#include <optional>
 
 #include "vgamap/state.h"
 
 namespace tellura::vgamap {
 
-// Both return the menu to resume when the settings ask for one (the map is
-// then composed but never shown), else nothing: the map is showing.
-std::optional<MapExit> buildMapScreen(Tlv35& app);
-std::optional<MapExit> redrawMapScreen(Tlv35& app);
+// The build: a new sky and shading, then as the redraw.
+void buildMapScreen(Tlv35& app);
+// The redraw: the map composed from the map planes and the shading, then
+// the overlays, the panel and the map's palette.
+void redrawMapScreen(Tlv35& app);
+
+// Back from a companion: when the settings name a menu to return to, the
+// map is built as far as it is composed, unseen under a black palette, and
+// that menu is where to go; else the live map.
+Go resumeFromCompanion(Tlv35& app);
 
 // Seconds field of a clock reading (0..59).
-int clockSecondsOf(const ClockReading& reading);
+int clockSecondsOf(const astro::Moment& moment);
 
 }  // namespace tellura::vgamap

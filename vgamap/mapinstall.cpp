@@ -27,7 +27,7 @@ void installMap(Tlv35& app, int map) {
     // program with the old map intact.
     std::array<VgaScreen::Plane, 4> planes{};
     for (int plane = 0; plane < 4; ++plane) readPlaneImage(mapPlaneFileName(map, plane), planes[plane]);
-    for (int plane = 0; plane < 4; ++plane) app.mapPlanes.setPlane(plane, planes[plane]);
+    app.mapPlanes.setPlanes(planes);
     app.labelColour = map == 1 ? 12 : 14;
 }
 

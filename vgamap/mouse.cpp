@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/datafile.h"
+#include "core/degrees.h"
 #include "core/picture.h"
 #include "screens/text.h"
 #include "vgamap/citylookup.h"
@@ -30,20 +31,6 @@ const std::array<std::uint16_t, 32> cursorMasks = {
     0x0020, 0x0060, 0x80FF, 0x0060, 0x0020, 0x0000, 0x0000, 0x0000,
     0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
 };
-
-DegreesMinutes splitDegrees(float value) {
-    DegreesMinutes result;
-    float a = std::fabs(value);
-    float whole = std::floor(a);
-    result.minutes = static_cast<int>(std::floor((a - whole) * 60.0f + 0.5f));
-    result.degrees = static_cast<int>(whole);
-    if (result.minutes >= 60) {
-        result.minutes = 0;
-        result.degrees += 1;
-    }
-    result.sign = value < 0 ? '-' : '+';
-    return result;
-}
 
 float longitudeUnderCursor(int x, int split) {
     float longitude = 258.125f - float(x + split) * 0.625f;
@@ -83,26 +70,26 @@ void setUpMouse(Tlv35& app) {
 
 namespace {
 
+// The readout's sign: its own, as the degrees lose it within a degree of 0.
+std::string_view signOf(float value) { return value < 0 ? "-" : "+"; }
+int magnitude(float degrees) { return static_cast<int>(std::fabs(degrees)); }
+
 // The latitude of cursor row y as the pending one, and its readout line.
 std::string readLatitude(Tlv35& app, int y) {
     float latitude = latitudeOfRow(app, y);
-    DegreesMinutes lat = splitDegrees(latitude);
     app.map.pending.latitude = latitude;
-    app.map.pending.latDegrees = lat.signedDegrees();
-    app.map.pending.latMinutes = float(lat.minutes);
-    return formatPicture(" &  &## ## ", {std::string_view("Lat:"), std::string_view(&lat.sign, 1), lat.degrees,
-                                         lat.minutes});
+    const DegreesMinutes lat = splitDegrees(latitude);
+    return formatPicture(" &  &## ## ", {std::string_view("Lat:"), signOf(latitude), magnitude(lat.degrees),
+                                         static_cast<int>(lat.minutes)});
 }
 
 // The longitude of cursor column x as the pending one, and its readout line.
 std::string readLongitude(Tlv35& app, int x) {
     float longitude = longitudeUnderCursor(x, app.map.shift.split);
-    DegreesMinutes lon = splitDegrees(longitude);
     app.map.pending.longitude = longitude;
-    app.map.pending.lonDegrees = lon.signedDegrees();
-    app.map.pending.lonMinutes = float(lon.minutes);
-    return formatPicture(" & &### ## ", {std::string_view("Lon:"), std::string_view(&lon.sign, 1), lon.degrees,
-                                         lon.minutes});
+    const DegreesMinutes lon = splitDegrees(longitude);
+    return formatPicture(" & &### ## ", {std::string_view("Lon:"), signOf(longitude), magnitude(lon.degrees),
+                                         static_cast<int>(lon.minutes)});
 }
 
 // The city table's column of cursor column x: unshifted, wrapped to 64..639.
@@ -145,6 +132,7 @@ namespace {
 void drawRelocationDialog(Tlv35& app) {
     const PresentSettings& s = app.settings();
     const PendingPosition& p = app.map.pending;
+    const DegreesMinutes lat = splitDegrees(p.latitude), lon = splitDegrees(p.longitude);
     std::string_view comma = ",";
     int label = app.labelColour;
     write(app, 10, 22, "DO YOU REALLY WANT TO CHANGE LAT/LONG?", label);
@@ -154,11 +142,11 @@ void drawRelocationDialog(Tlv35& app) {
     write(app, 13, 1, formatPicture(lonPicture, {std::string_view("Old Lon:"), degreesField("+###", s.lonDegrees, s.longitude),
                                            comma, s.lonMinutes}),
           label);
-    write(app, 15, 1, formatPicture(latPicture, {std::string_view("New Lat:"), degreesField("+##", p.latDegrees, p.latitude),
-                                           comma, p.latMinutes}),
+    write(app, 15, 1, formatPicture(latPicture, {std::string_view("New Lat:"), degreesField("+##", lat.degrees, p.latitude),
+                                           comma, lat.minutes}),
           label);
-    write(app, 16, 1, formatPicture(lonPicture, {std::string_view("New Lon:"), degreesField("+###", p.lonDegrees, p.longitude),
-                                           comma, p.lonMinutes}),
+    write(app, 16, 1, formatPicture(lonPicture, {std::string_view("New Lon:"), degreesField("+###", lon.degrees, p.longitude),
+                                           comma, lon.minutes}),
           label);
     write(app, 22, 35, "Y or N ?", ReadoutColour);
 }
@@ -174,12 +162,13 @@ char yesOrNo(Tlv35& app) {
 void moveObserver(Tlv35& app) {
     PresentSettings& s = app.settings();
     const PendingPosition& p = app.map.pending;
+    const DegreesMinutes lat = splitDegrees(p.latitude), lon = splitDegrees(p.longitude);
     s.latitude = p.latitude;
     s.longitude = p.longitude;
-    s.latDegrees = p.latDegrees;
-    s.latMinutes = p.latMinutes;
-    s.lonDegrees = p.lonDegrees;
-    s.lonMinutes = p.lonMinutes;
+    s.latDegrees = lat.degrees;
+    s.latMinutes = lat.minutes;
+    s.lonDegrees = lon.degrees;
+    s.lonMinutes = lon.minutes;
     if (app.session.findZone) app.session.findZone(app.session);
     app.session.save();
 }

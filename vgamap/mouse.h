@@ -15,16 +15,6 @@ namespace tellura::vgamap {
 inline constexpr int CursorHotX = 0, CursorHotY = 2;
 extern const std::array<std::uint16_t, 32> cursorMasks;
 
-// An angle as shown: sign, whole degrees and minutes rounded, 60 carried.
-struct DegreesMinutes {
-    char sign = '+';
-    int degrees = 0;
-    int minutes = 0;
-    // Whole degrees with the sign; 0 stays 0 (no negative zero in the file).
-    float signedDegrees() const { return sign == '-' && degrees > 0 ? -float(degrees) : float(degrees); }
-};
-DegreesMinutes splitDegrees(float value);
-
 // Longitude (degrees west) under screen column x of the shifted map.
 float longitudeUnderCursor(int x, int split);
 

@@ -21,8 +21,8 @@ std::string dateText(double julianDate) {
     return formatPicture("& ##", {monthAbbreviation(date.month), date.day});
 }
 
-void drawDates(VgaScreen& vga, const astro::Engine& engine) {
-    double dayStart = engine.state().dayStartJulianDate;
+void drawDates(VgaScreen& vga, const astro::SunMoonState& sky) {
+    double dayStart = sky.dayStartJulianDate;
     write(vga, 1, 1, dateText(dayStart), ValueColour);
     write(vga, 2, 1, dateText(dayStart + 1), ValueColour);
     std::int16_t year = astro::julianToCalendar(dayStart).year;
@@ -69,7 +69,7 @@ void drawTimes(VgaScreen& vga, const PanelInputs& in) {
     write(vga, 22, 1, formatPicture("  &", {std::string_view(in.shown.hour < 12 ? "(AM)" : "(PM)")}),
           ValueColour);
     write(vga, 23, 1, "GMT:", label);
-    float gmt = astro::greenwichHours(in.settings, in.shown.hour, in.shown.minute, in.clockSeconds);
+    float gmt = astro::greenwichHours(astro::placeOf(in.settings), in.shown.hour, in.shown.minute, in.clockSeconds);
     drawHourField(vga, 24, static_cast<int>(std::floor(gmt)));
     drawClockFields(vga, in.shown.minute, in.clockSeconds);
 }
@@ -89,7 +89,7 @@ void drawHints(VgaScreen& vga, int label) {
 }
 
 void drawSunAndMoonRows(VgaScreen& vga, const PanelInputs& in) {
-    const astro::SunMoonState& state = in.engine.state();
+    const astro::SunMoonState& state = in.sky;
     write(vga, 29, 24, "SUN", in.labelColour);
     write(vga, 29, 30, "RISE  SET   DAYLIGHT", in.labelColour);
     std::string sun = sunRowText(state, in.settings.latitude);
@@ -148,7 +148,7 @@ void drawClockFields(VgaScreen& vga, int minute, int seconds) {
 }
 
 void drawPanel(VgaScreen& vga, const PanelInputs& in) {
-    drawDates(vga, in.engine);
+    drawDates(vga, in.sky);
     drawArrow(vga, in.labelColour);
     drawLegend(vga, in.labelColour);
     drawPosition(vga, in.settings, in.labelColour);

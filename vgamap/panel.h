@@ -9,7 +9,7 @@
 namespace tellura::vgamap {
 
 struct PanelInputs {
-    const astro::Engine& engine;
+    const astro::SunMoonState& sky;
     const PresentSettings& settings;
     const ShownDateTime& shown;    // program clock hour and minute
     int clockSeconds = 0;          // seconds of the system clock (not offset)
@@ -19,7 +19,7 @@ struct PanelInputs {
 // "JAN" for month 1; May is written "May".
 std::string_view monthAbbreviation(int month);
 
-// The whole panel (build step 13).
+// The whole panel.
 void drawPanel(VgaScreen& vga, const PanelInputs& in);
 // The local and Greenwich minute-and-second fields (every second).
 void drawClockFields(VgaScreen& vga, int minute, int seconds);

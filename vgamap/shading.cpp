@@ -19,17 +19,22 @@ constexpr int SunIconX = 195, MoonIconX = 439, IconY = FrameBottom + 25;
 }  // namespace
 
 // Eight pixels at a time: the plane's bit cleared, then set from the table.
-void ScreenImage::setPlane(int plane, const VgaScreen::Plane& bytes) {
-    std::uint64_t ones;
-    std::memcpy(&ones, bitSpread[0xFF].data(), 8);
-    const std::uint64_t keep = ~(ones << plane);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::uint64_t eight, bits;
-        std::memcpy(&eight, &pixels[i * 8], 8);
-        std::memcpy(&bits, bitSpread[bytes[i]].data(), 8);
-        eight = (eight & keep) | (bits << plane);
+void ScreenImage::setPlanes(const std::array<VgaScreen::Plane, 4>& planes) {
+    for (std::size_t i = 0; i < planes[0].size(); ++i) {
+        std::uint64_t eight = 0;
+        for (int plane = 0; plane < 4; ++plane) {
+            std::uint64_t bits;
+            std::memcpy(&bits, bitSpread[planes[plane][i]].data(), 8);
+            eight |= bits << plane;
+        }
         std::memcpy(&pixels[i * 8], &eight, 8);
     }
+}
+
+bool ShadingInputs::sameAs(const ShadingInputs& other) const {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return same(sunDeclinationDegrees, other.sunDeclinationDegrees) &&
+           same(equationOfTimeHours, other.equationOfTimeHours) && same(moonAgeDays, other.moonAgeDays);
 }
 
 void saveScreen(const VgaScreen& vga, ScreenImage& out) {

@@ -3,6 +3,7 @@
 // an hour with a black palette and kept in memory for every redraw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace tellura::vgamap {
 struct ScreenImage {
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t(VgaScreen::Width) * VgaScreen::Height);
 
-    // Plane p from its 38400-byte image, leftmost pixel in the high bit.
-    void setPlane(int plane, const VgaScreen::Plane& bytes);
+    // The four planes from their 38400-byte images (blue, green, red,
+    // intensity), leftmost pixel in the high bit.
+    void setPlanes(const std::array<VgaScreen::Plane, 4>& planes);
 };
 
 void saveScreen(const VgaScreen& vga, ScreenImage& out);
@@ -30,6 +32,9 @@ struct ShadingInputs {
     float sunDeclinationDegrees = 0;
     double equationOfTimeHours = 0;
     float moonAgeDays = 0;
+
+    // The same bits: the image drawn for one is the other's.
+    bool sameAs(const ShadingInputs& other) const;
 };
 
 // Draws the image on the screen (clearing it) and saves its planes.

@@ -6,6 +6,7 @@
 #include "screens/daylight.h"
 #include "screens/flow.h"
 #include "vgamap/loop.h"
+#include "vgamap/mapbuild.h"
 #include "vgamap/mapinstall.h"
 #include "vgamap/zonefinder.h"
 
@@ -24,30 +25,6 @@ void detectMouse(Tlv35& app) {
     if (!app.mouseDriver) app.settings().mouseReadout = 0;
 }
 
-Go goFrom(MapExit exit) {
-    switch (exit) {
-    case MapExit::MainMenu: return Go::MainMenu;
-    case MapExit::ChangeMenu: return Go::ChangeMenu;
-    default: return Go::MainMenuRedraw;
-    }
-}
-
-Program dispatch(Tlv35& app) {
-    Go next = Go::Map;
-    for (;;) {
-        switch (next) {
-        case Go::Map: {
-            MapExit exit = runMapScreen(app);
-            if (exit == MapExit::Tintcard) return Program::TINTCARD;
-            next = goFrom(exit);
-            break;
-        }
-        case Go::Quit: quit(app, true); return Program::None;
-        case Go::StartLeafview: return Program::LEAFVIEW;
-        default: next = runTextScreens(app.session, next); break;
-        }
-    }
-}
 
 }  // namespace
 
@@ -67,9 +44,9 @@ void startUp(Tlv35& app) {
     installHooks(app);
     app.session.load();
     requireInstallation();
-    app.engine.evaluateSunAndMoon(app.settings(), app.session.shown);
+    app.session.evaluateSky();
     detectMouse(app);
-    app.engine.readCurrentTime(app.settings(), app.session.shown);
+    app.session.readShown();
     installMap(app, app.settings().mapNumber);
 }
 
@@ -95,7 +72,8 @@ void quit(Tlv35& app, bool waitForKey) {
 
 namespace tellura {
 
-void quitTlv35AfterCompanion() {
+void closedDuringTlv35Companion(Program running) {
+    if (running != Program::TINTCARD && running != Program::LEAFVIEW) return;
     PresentSettings settings;
     HighlightedLocations places;
     try {
@@ -115,12 +93,12 @@ Program runTlv35(Pc& pc) {
     vgamap::Tlv35 app(pc);
     ClockZoneRelease release{pc.clock};
     vgamap::startUp(app);
-    try {
-        return vgamap::dispatch(app);
-    } catch (const WindowClosed&) {
-        vgamap::quit(app, false);
-        return Program::None;
-    }
+    return runEdition(app.session,
+                      {.map = [&] { return vgamap::runMapScreen(app); },
+                       .resume = [&] { return vgamap::resumeFromCompanion(app); },
+                       .quit = [&] { vgamap::quit(app, true); },
+                       .closed = [&] { vgamap::quit(app, false); }},
+                      Go::Resume);
 }
 
 void runTlv35LiveMap(Pc& pc, int map) {

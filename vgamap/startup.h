@@ -1,7 +1,6 @@
-// TLV35 from program start to the map or a menu, its dispatcher over the
-// map screen and the text screens, the hand-overs and the quit path.
+// TLV35 from program start to the map or a menu, its steps for the program
+// loop (the live map, the resume after a companion), and the quit path.
 #pragma once
-
 
 #include "core/pc.h"
 #include "vgamap/state.h"
@@ -12,7 +11,8 @@ namespace tellura::vgamap {
 // edition writes no temporary files, so its quit deletes none (a file
 // named like "TEMPMAP.TXT" is the user's).
 
-// Start-up steps 1-8 (tables, settings, mouse detection, clock, map install).
+// Start-up: the settings files, the installation check, the first sky,
+// mouse detection, the clock and the map install.
 void startUp(Tlv35& app);
 // The quit steps after the user's Q (waitForKey) or a closed window.
 void quit(Tlv35& app, bool waitForKey);

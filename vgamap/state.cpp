@@ -3,6 +3,6 @@
 namespace tellura::vgamap {
 
 Tlv35::Tlv35(Pc& pc_)
-    : pc(pc_), engine(pc_), session{pc_, Edition::VGA, engine, {}, {}, {}, {}, {}, {}, true, {}} {}
+    : pc(pc_), session{pc_, Edition::VGA, {}, {}, {}, {}, {}, {}, {}, true, {}} {}
 
 }  // namespace tellura::vgamap

@@ -16,13 +16,10 @@
 
 namespace tellura::vgamap {
 
-// Where the map screen sends the user when it is left.
-enum class MapExit { MainMenu, MainMenuRedraw, ChangeMenu, Tintcard };
-
-// A position read under the mouse cursor, waiting for the user's yes.
+// A position read under the mouse cursor, waiting for the user's yes; its
+// degrees and minutes are split from it where they are shown and stored.
 struct PendingPosition {
     float latitude = 0, longitude = 0;
-    float latDegrees = 0, latMinutes = 0, lonDegrees = 0, lonMinutes = 0;
 };
 
 // The map screen of the last build or redraw, kept between visits.
@@ -44,7 +41,6 @@ struct Tlv35 {
     explicit Tlv35(Pc& pc);
 
     Pc& pc;
-    astro::Engine engine;
     Session session;
 
     bool mouseDriver = false;
@@ -53,6 +49,7 @@ struct Tlv35 {
 
     ScreenImage mapPlanes;            // the installed map, unshifted
     ScreenImage shading;              // the shading image of the last build
+    std::optional<ShadingInputs> shadingOf;   // the sky `shading` was drawn for
 
     MapState map;                     // the map screen of the last build or redraw
 

@@ -17,19 +17,6 @@ constexpr int Trace = 3;
 const char* const outlineFile = "V35TZDET.DAT";
 const char* const boundaryFile = "V35TZDR.DAT";
 
-struct FillPoint {
-    int zone;
-    float longitude, latitude;
-};
-
-// Zones whose area the first fill point does not cover.
-const FillPoint extraFills[] = {
-    {22, -27, 63},  {21, -30, 55},  {19, -75, 75},  {17, -90, 60},   {15, -120, 70},
-    {14, -135, 70}, {13, -150, 70}, {12, -165, 60}, {12, 178, 78},   {12, 178, -30},
-    {11, 165, 78},  {11, -178, 65}, {10, -178, 54}, {10, 150, 78},   {5, 75, 30},
-    {2, 25, 78},    {1, 15, 78},    {0, 0, 75},
-};
-
 [[noreturn]] void endsTooEarly(const char* fileName) {
     damagedFileStop(fileName, "the file is damaged: it ends too early");
 }
@@ -44,9 +31,9 @@ void drawZone(VgaScreen& vga, const OutlineSet& zone) {
 void fillZone(VgaScreen& vga, int trial, int zone) {
     int x = pixelOf(columnOfTime(float(trial)) - 2);
     vga.floodFill(x, FrameBottom - 2, Trace, Trace);
-    for (const FillPoint& point : extraFills)
-        if (point.zone == zone)
-            vga.floodFill(columnOfLongitude(point.longitude), rowOfLatitude(point.latitude), Trace, Trace);
+    for (const screens::ZoneFillSeed& seed : screens::zoneFillSeeds())
+        if (seed.zone == zone && seed.serves(Edition::VGA))
+            vga.floodFill(columnOfLongitude(seed.longitude), rowOfLatitude(seed.latitude), Trace, Trace);
 }
 
 }  // namespace

@@ -316,8 +316,10 @@ std::string usageText(Program program) {
     return text;
 }
 
-std::string versionText(Program program) {
-    return commandName(program) + " (TELLURA) " TELLURA_VERSION "\n" + licenceLine;
+std::string versionText(Program program) { return versionText(commandName(program)); }
+
+std::string versionText(const std::string& command) {
+    return command + " (TELLURA) " TELLURA_VERSION "\n" + licenceLine;
 }
 
 }  // namespace tellura::cli

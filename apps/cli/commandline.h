@@ -36,6 +36,8 @@ std::string commandName(Program program);    // "tlv35" ...
 bool takesSnapshot(Program program);         // the two editions with a live map
 std::string usageText(Program program);      // the whole --help text
 std::string versionText(Program program);
+// The version and the licences as every command prints them.
+std::string versionText(const std::string& command);
 
 // The installed files a program reads and --reset puts back: its own.
 const std::vector<std::string>& ownFiles(Program program);

@@ -116,25 +116,22 @@ int resetFile(const std::string& name, const CommandLine& line) {
                      shownPath(target).c_str(), shownPath(installed).c_str());
         return Stopped;
     }
-    const std::string temporary = (fs::path(dir) / ("." + line.reset + ".reset-" + std::to_string(::getpid()))).string();
-    ::unlink(temporary.c_str());
-    if (int failure = copyFile(installed, temporary)) {
-        ::unlink(temporary.c_str());
+    FileBeside copy(target);
+    int copying = copy.createNamed("." + line.reset + ".reset-" + std::to_string(::getpid()), 0644);
+    if (!copying) copying = copyFile(installed, copy);
+    if (copying) {
         std::fprintf(stderr, "%s: cannot reset %s: %s\n", name.c_str(), shownPath(target).c_str(),
-                     std::strerror(failure));
+                     std::strerror(copying));
         return Stopped;
     }
     const bool hadOne = fs::exists(fs::symlink_status(target, e));
     if (hadOne && ::rename(target.c_str(), backup.c_str()) != 0) {
         const int failure = errno;
-        ::unlink(temporary.c_str());
         std::fprintf(stderr, "%s: cannot keep %s as %s: %s\n", name.c_str(), shownPath(target).c_str(),
                      shownPath(backup).c_str(), std::strerror(failure));
         return Stopped;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int failure = errno;
-        ::unlink(temporary.c_str());
+    if (int failure = copy.replace()) {
         std::fprintf(stderr, "%s: cannot reset %s: %s%s\n", name.c_str(), shownPath(target).c_str(),
                      std::strerror(failure), hadOne ? ("; the old file is " + shownPath(backup)).c_str() : "");
         return Stopped;

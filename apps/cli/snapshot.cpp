@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "cgamap/tlc35.h"
+#include "core/newfile.h"
 #include "core/printable.h"
 #include "core/stop.h"
-#include "core/uniquefile.h"
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 #include "vgamap/tlv35.h"
@@ -23,38 +24,12 @@ namespace tellura::cli {
 
 namespace {
 
-// The first wait for a key: the map is up. Its picture is kept and the
-// machine closed, which ends the program without its quit steps (TLV35
-// would save the settings there).
-class FirstWait final : public emu::Host {
-public:
-    void idle(emu::Machine& m) override {
-        if (taken) return;
-        width = m.displayWidth();
-        height = m.displayHeight();
-        pixels = m.renderAll(false);
-        taken = true;
-        m.close();
-    }
-
+// The picture the first wait for a key takes: the map is up.
+struct FirstPicture {
     bool taken = false;
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
 };
-
-// A picture over a symbolic link replaces what the link leads to, as a
-// settings save does: the link stays.
-std::string throughLinks(const std::string& file) {
-    namespace fs = std::filesystem;
-    fs::path path = file;
-    std::error_code e;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, e)); ++hop) {
-        const fs::path next = fs::read_symlink(path, e);
-        if (e) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path.string();
-}
 
 std::vector<std::uint32_t> scaled(const std::vector<std::uint32_t>& pixels, int width, int height, int scale) {
     std::vector<std::uint32_t> out(std::size_t(width) * height * scale * scale);
@@ -69,7 +44,19 @@ std::vector<std::uint32_t> scaled(const std::vector<std::uint32_t>& pixels, int 
 
 int takeSnapshot(Program program, const CommandLine& line, const std::string& file) {
     const std::string name = commandName(program);
-    FirstWait host;
+    FirstPicture first;
+    // At the first wait the picture is kept and the machine closed, which
+    // ends the program without its quit steps (TLV35 would save the
+    // settings there).
+    emu::IdleHost host;
+    host.options.onIdle = [&first](emu::Machine& m) {
+        if (first.taken) return;
+        first.width = m.displayWidth();
+        first.height = m.displayHeight();
+        first.pixels = m.renderAll(false);
+        first.taken = true;
+        m.close();
+    };
     {
         emu::Machine machine;
         machine.setHost(&host);
@@ -94,43 +81,36 @@ int takeSnapshot(Program program, const CommandLine& line, const std::string& fi
         }
         machine.setHost(nullptr);
     }
-    if (!host.taken) {
+    if (!first.taken) {
         std::fprintf(stderr, "%s: the program ended before its map was up; no picture written\n", name.c_str());
         return Stopped;
     }
-    const int w = host.width * line.scale, h = host.height * line.scale;
+    const int w = first.width * line.scale, h = first.height * line.scale;
     // Written beside its name and renamed when whole: a failed write leaves
     // no broken picture, and an older one of that name stays until then.
     // The new file's name is short, so any name the directory takes works.
-    namespace fs = std::filesystem;
-    const fs::path target = throughLinks(file);
-    fs::path part;
+    // A picture over a symbolic link replaces what the link leads to, as a
+    // settings save does: the link stays.
+    FileBeside picture(writeTarget(file));
     errno = 0;
-    const int fd = createUniqueFile(target.parent_path(), ".tellura-picture-", part);
-    int e = errno;
+    int e = picture.create(".tellura-picture-");
     bool written = false;
-    if (fd >= 0) {
-        std::FILE* out = ::fdopen(fd, "wb");
+    if (!e) {
+        std::FILE* out = ::fdopen(picture.descriptor(), "wb");
         if (!out) {
             e = errno;
-            ::close(fd);
         } else {
-            try {
-                errno = 0;
-                written = emu::writePng(out, w, h,
-                                        line.scale == 1 ? host.pixels
-                                                        : scaled(host.pixels, host.width, host.height, line.scale));
-                e = errno;
-            } catch (...) {
-                ::unlink(part.c_str());
-                throw;
-            }
-        }
-        if (written && std::rename(part.c_str(), target.c_str()) != 0) {
-            written = false;
+            picture.released();   // writePng closes it
+            errno = 0;
+            written = emu::writePng(out, w, h,
+                                    line.scale == 1 ? first.pixels
+                                                    : scaled(first.pixels, first.width, first.height, line.scale));
             e = errno;
         }
-        if (!written) ::unlink(part.c_str());
+        if (written) {
+            e = picture.replace();
+            written = e == 0;
+        }
     }
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the picture %s: %s\n", name.c_str(), printableText(file, 200).c_str(),

@@ -31,15 +31,9 @@ std::string reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-int copyFile(const fs::path& from, const fs::path& to) {
+int copyFile(const fs::path& from, FileBeside& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
     int failure = 0;
     char buffer[65536];
     for (;;) {
@@ -50,44 +44,14 @@ int copyFile(const fs::path& from, const fs::path& to) {
             failure = errno;
             break;
         }
-        for (ssize_t done = 0; done < got && failure == 0;) {
-            const ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
-            if (put < 0) {
-                if (errno != EINTR) failure = errno;
-            } else {
-                done += put;
-            }
-        }
-        if (failure) break;
+        if ((failure = to.write(buffer, std::size_t(got)))) break;
     }
-    if (failure == 0 && ::fsync(out) != 0) failure = errno;
-    if (::close(out) != 0 && failure == 0) failure = errno;
     ::close(in);
-    return failure;
+    const int closing = to.close();
+    return failure ? failure : closing;
 }
 
 namespace {
-
-// Moves the whole copy to its name unless something took that name in the
-// meantime: the user's file wins.
-int renameIntoPlace(const fs::path& temporary, const fs::path& name, bool& placed) {
-    placed = false;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-        placed = true;
-        return 0;
-    }
-    if (errno == EEXIST) {
-        ::unlink(temporary.c_str());
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the no-replace rename: a hard link never
-    // replaces either.
-    if (::link(temporary.c_str(), name.c_str()) == 0) placed = true;
-    else if (errno != EEXIST) return errno;
-    ::unlink(temporary.c_str());
-    return 0;
-}
 
 // ".NAME.new-PID": the name a copy is written under before it is renamed.
 std::string copyPrefix(const fs::path& name) {
@@ -234,14 +198,14 @@ bool seedDirectory(const fs::path& dir, const fs::path& data, std::string& error
         const fs::path target = dir / name;
         // Anything of that name is the user's, even a dangling link.
         if (fs::exists(fs::symlink_status(target, e))) continue;
-        const fs::path temporary = dir / copyName(name, ::getpid());
-        ::unlink(temporary.c_str());
-        int failure = copyFile(data / name, temporary);
+        // The user's file wins over the copy if one appears meanwhile.
+        FileBeside copy(target);
+        int failure = copy.createNamed(copyName(name, ::getpid()), 0644);
+        if (failure == 0) failure = copyFile(data / name, copy);
         bool placed = false;
-        if (failure == 0) failure = renameIntoPlace(temporary, target, placed);
+        if (failure == 0) failure = copy.placeUnlessTaken(placed);
         if (failure == 0 && placed && copied) copied->push_back(name.string());
         if (failure != 0) {
-            ::unlink(temporary.c_str());
             error = "cannot copy " + name.string() + " from the installed data into " + shownPath(dir) + ": " +
                     reason(failure);
             return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/newfile.h"
+
 namespace tellura::cli {
 
 // $XDG_DATA_HOME/tellura when that is set to an absolute path, else
@@ -33,9 +35,9 @@ bool seedDirectory(const std::filesystem::path& dir, const std::filesystem::path
 // cannot read or save.
 std::string startFreshSettings(const std::vector<std::string>& copied);
 
-// Copies `from` into the new file `to` (which must not exist), synced;
-// the errno of the first failure, 0 when whole.
-int copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies `from` into the new file `to`, and closes it synced; the errno of
+// the first failure, 0 when whole.
+int copyFile(const std::filesystem::path& from, FileBeside& to);
 
 // The desktop's pictures directory: $XDG_PICTURES_DIR, else the one
 // user-dirs.dirs names, else ~/Pictures; only one that is a directory,

@@ -113,8 +113,8 @@ int launch(Pc& pc, Program first, StopNotice notice, const std::function<void(Pr
             }
         } catch (const WindowClosed&) {
             // Closing the window quits. A companion has no quit of its own:
-            // TLV35's is done for it, so the next start opens the live map.
-            if (next == Program::TINTCARD || next == Program::LEAFVIEW) quitTlv35AfterCompanion();
+            // the edition that started it does its quit.
+            closedDuringTlv35Companion(next);
         }
     } catch (const FatalStop& stop) {
         return stopWith(stop.what());

@@ -16,6 +16,7 @@
 #include "almanaccli/request.h"
 #include "apps/cli/commandline.h"
 #include "apps/cli/workdir.h"
+#include "astro/timebase.h"
 #include "core/datafile.h"
 #include "core/stop.h"
 
@@ -182,7 +183,7 @@ Zone zoneOf(const Request& r) {
 double nowJulianDate() {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
-    return 2440587.5 + (t.tv_sec + t.tv_nsec * 1e-9) / 86400.0;
+    return astro::julianDateOfUnixSeconds(t.tv_sec + t.tv_nsec * 1e-9);
 }
 
 LocalMoment momentOf(const Request& r, const Zone& zone) {
@@ -230,7 +231,7 @@ extern "C" void endBySignal(int signal) { _exit(128 + signal); }
 // wall clock ends early when the clock is set; after that, a suspend or a
 // signal the clock is read again.
 void sleepUntil(double universalJulianDate) {
-    const double seconds = (universalJulianDate - 2440587.5) * 86400.0;
+    const double seconds = astro::unixSecondsOfJulianDate(universalJulianDate);
     timespec target{};
     target.tv_sec = static_cast<time_t>(seconds);
     target.tv_nsec = static_cast<long>((seconds - static_cast<double>(target.tv_sec)) * 1e9);

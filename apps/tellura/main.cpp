@@ -8,11 +8,10 @@
 
 #include "apps/cli/commandline.h"
 #include "apps/tellura/almanac_commands.h"
-#include "apps/tellura/map_command.h"
+#include "apps/tellura/map_program.h"
 #include "apps/tellura/subcommand.h"
 #include "core/printable.h"
 #include "core/stop.h"
-#include "tellura_version.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ const std::vector<Subcommand> subcommands = {
     {"month", "sunrise, sunset and the Moon for every day of a month", tellura::cli::runMonthCommand},
     {"next", "when the next sunrise, sunset, dawn... is", tellura::cli::runNextCommand},
     {"wait", "sleep until the next sunrise, sunset, dawn...", tellura::cli::runWaitCommand},
-    {"map", "a true-colour picture of day and night: a file, a wallpaper or a window", tellura::runMapCommand},
+    {"map", "a true-colour picture of day and night: a file, a wallpaper or a window", tellura::cli::runMapProgram},
 };
 
 std::span<const Subcommand> table() { return subcommands; }
@@ -51,6 +50,44 @@ std::string usage() {
     return text;
 }
 
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tellura: %s (see tellura --help)\n", message.c_str());
+    return tellura::cli::UsageError;
+}
+
+// A mistaken paste is cut short in a message, and its control bytes shown
+// as escapes.
+std::string shown(std::string_view text) { return "'" + tellura::printableText(text) + "'"; }
+
+// The options before any subcommand, read whole before anything is done,
+// as the programs read theirs: an error anywhere wins over --help and
+// --version.
+int topLevel(std::span<const std::string_view> args) {
+    using namespace tellura::cli;
+    bool help = false, version = false;
+    for (const std::string_view word : args) {
+        std::string_view option = word, value;
+        const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string_view::npos;
+        if (equals != std::string_view::npos) {
+            option = word.substr(0, equals);
+            value = word.substr(equals + 1);
+        }
+        const bool isHelp = option == "--help" || option == "-h";
+        if (!isHelp && option != "--version") {
+            if (!word.empty() && word[0] == '-') return refuse("unknown option " + shown(word));
+            return refuse("unexpected argument " + shown(word) + " (the subcommand comes first, as in tellura " +
+                          tellura::printableText(word) + " --help)");
+        }
+        if (equals != std::string_view::npos)
+            return refuse(std::string(option) + " takes no value, not " + shown(value));
+        bool& seen = isHelp ? help : version;
+        if (seen) return refuse(std::string(option) + " is given twice");
+        seen = true;
+    }
+    std::fputs(help ? usage().c_str() : versionText(std::string("tellura")).c_str(), stdout);
+    return Ok;
+}
+
 int run(int argc, char** argv) {
     using namespace tellura::cli;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -58,23 +95,23 @@ int run(int argc, char** argv) {
         std::fputs("tellura: a subcommand is needed (see tellura --help)\n", stderr);
         return UsageError;
     }
-    const std::string_view first = args[0];
-    if (first == "--help" || first == "-h" || first == "help") {
-        std::fputs(usage().c_str(), stdout);
-        return Ok;
-    }
-    if (first == "--version") {
-        std::fputs("tellura (TELLURA) " TELLURA_VERSION "\n", stdout);
-        return Ok;
+    if (args[0].size() > 1 && args[0][0] == '-') return topLevel(args);
+    std::string_view name = args[0];
+    std::span<const std::string_view> rest = std::span<const std::string_view>(args).subspan(1);
+    // tellura help, and tellura help SUBCOMMAND for SUBCOMMAND --help.
+    static const std::vector<std::string_view> helpOption = {"--help"};
+    if (name == "help") {
+        if (rest.empty()) return topLevel(helpOption);
+        if (rest.size() > 1) return refuse("tellura help takes one subcommand, not " + shown(rest[1]));
+        name = rest[0];
+        rest = helpOption;
     }
     for (const Subcommand& s : table())
-        if (s.name == first) return s.run(std::span<const std::string_view>(args).subspan(1));
+        if (s.name == name) return s.run(rest);
     std::string names;
     for (const Subcommand& s : table()) names += (names.empty() ? "" : ", ") + std::string(s.name);
-    // A mistaken paste is cut short in the message, and its control bytes
-    // shown as escapes.
-    std::fprintf(stderr, "tellura: unknown subcommand '%s' (the subcommands are %s; see tellura --help)\n",
-                 tellura::printableText(first).c_str(), names.c_str());
+    std::fprintf(stderr, "tellura: unknown subcommand %s (the subcommands are %s; see tellura --help)\n",
+                 shown(name).c_str(), names.c_str());
     return UsageError;
 }
 

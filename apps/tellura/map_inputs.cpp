@@ -36,6 +36,12 @@ std::string utf8Of(const std::string& cp437) {
     return out;
 }
 
+// The installation's data, seen from the map's program, which is installed
+// apart from tellura (libexec).
+fs::path installedData() {
+    return (cli::ownExecutable().parent_path() / TELLURA_DATA_FROM_MAP_PROGRAM).lexically_normal();
+}
+
 }  // namespace
 
 bool settingsFolder(const std::string& dir, fs::path& out, std::string& error) {
@@ -54,7 +60,7 @@ bool settingsFolder(const std::string& dir, fs::path& out, std::string& error) {
         return true;
     }
     // TLV35 has not run yet: the settings it would start with.
-    out = cli::installedData(cli::ownExecutable());
+    out = installedData();
     if (!fs::exists(out / settingsFileName(Edition::VGA), e)) {
         error = "no settings to read: neither the per-user directory nor the installed data " + out.string() +
                 " holds TLV35.DAT (run tlv35 once, or name a folder with --dir DIR)";
@@ -112,7 +118,7 @@ fs::path textureFolder(const fs::path& preferred) {
     std::error_code e;
     if (fs::exists(preferred / daynight::dayTextureFile, e) && fs::exists(preferred / daynight::nightTextureFile, e))
         return preferred;
-    return cli::installedData(cli::ownExecutable());
+    return installedData();
 }
 
 }  // namespace tellura::map

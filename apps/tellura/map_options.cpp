@@ -105,7 +105,8 @@ bool readAtMoment(std::string_view text, std::int64_t& unixSeconds) {
 bool parseMapOptions(std::span<const std::string_view> args, MapRequest& out, std::string& error) {
     out = MapRequest{};
     bool sawOutput = false, sawSize = false, sawAt = false, sawProjection = false, sawCentre = false,
-         sawLook = false, sawNoLabels = false, sawDir = false, sawEvery = false, sawThen = false, sawWindow = false;
+         sawLook = false, sawNoLabels = false, sawDir = false, sawEvery = false, sawThen = false, sawWindow = false,
+         sawHelp = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view option = args[i], value;
         bool inlineValue = false;
@@ -144,15 +145,16 @@ bool parseMapOptions(std::span<const std::string_view> args, MapRequest& out, st
         };
         auto flag = [&](bool& seen) {
             if (inlineValue) {
-                error = name + " takes no value";
+                error = name + " takes no value, not " + shown(value);
                 return false;
             }
             return once(seen);
         };
 
-        if ((option == "--help" || option == "-h") && !inlineValue) {
-            out.action = MapRequest::Help;
-            return true;
+        // Every word is read, --help or not: an error anywhere wins over
+        // help, wherever it stands.
+        if (option == "--help" || option == "-h") {
+            if (!flag(sawHelp)) return false;
         } else if (option == "--output") {
             if (!once(sawOutput) || !takeValue("a file name ending in .png")) return false;
             if (!endsWithPng(value) || value.size() >= PATH_MAX || value.find('\0') != std::string_view::npos) {
@@ -258,7 +260,7 @@ bool parseMapOptions(std::span<const std::string_view> args, MapRequest& out, st
         }
         out.action = MapRequest::Window;
     } else {
-        if (!sawOutput) {
+        if (!sawOutput && !sawHelp) {
             error = "tellura map needs --output FILE.png or --window";
             return false;
         }
@@ -280,6 +282,7 @@ bool parseMapOptions(std::span<const std::string_view> args, MapRequest& out, st
         error = "--look-from is for --projection globe (the flat map takes --centre)";
         return false;
     }
+    if (sawHelp) out.action = MapRequest::Help;
     return true;
 }
 

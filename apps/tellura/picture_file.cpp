@@ -1,9 +1,6 @@
 #include "apps/tellura/picture_file.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+#include "core/newfile.h"
 
 namespace tellura::map {
 
@@ -157,45 +155,16 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int hei
 
 bool replaceFile(const std::string& given, const std::vector<std::uint8_t>& bytes, std::string& error) {
     // A symbolic link stays one: the file it leads to is replaced.
-    std::string path = given;
-    struct stat link;
-    if (::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* target = ::realpath(given.c_str(), nullptr)) {
-            path = target;
-            std::free(target);
-        } else {
-            // A link to a picture not made yet.
-            std::error_code e;
-            const std::filesystem::path to = std::filesystem::read_symlink(given, e);
-            if (!e) path = to.is_absolute() ? to.string() : (std::filesystem::path(given).parent_path() / to).string();
-        }
-    }
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temporary = dir + "." + base + ".part-" + std::to_string(::getpid());
-    auto fail = [&](int e) {
-        ::unlink(temporary.c_str());
+    FileBeside picture(writeTarget(given));
+    const std::string base = picture.target().filename().string();
+    int e = picture.create("." + base + ".part-", 0644);
+    if (!e) e = picture.write(bytes.data(), bytes.size());
+    if (!e) e = picture.close(false);
+    if (!e) e = picture.replace();
+    if (e) {
         error = "cannot write " + given + ": " + std::strerror(e);
         return false;
-    };
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        error = "cannot write " + given + ": " + std::strerror(errno);
-        return false;
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return fail(e);
-        }
-        done += std::size_t(put);
-    }
-    if (::close(fd) != 0) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
     return true;
 }
 

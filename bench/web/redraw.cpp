@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "vgamap/mapbuild.h"
 #include "vgamap/startup.h"
@@ -16,12 +17,6 @@
 namespace {
 
 using namespace tellura;
-
-// Polls cost nothing here: the clock stands still, as in the benchmark.
-class StillHost final : public emu::Host {
-public:
-    void idle(emu::Machine&) override {}
-};
 
 template <class Work>
 double bestMs(Work work) {
@@ -47,7 +42,7 @@ int main() {
         std::filesystem::copy_file(entry.path(), "/work" / entry.path().filename());
     std::filesystem::current_path("/work");
     emu::Machine machine;
-    StillHost host;
+    emu::IdleHost host;   // polls cost nothing: the clock stands still, as in the benchmark
     machine.setHost(&host);
     machine.clock.setFixed(1994, 6, 21, 19, 4, 7);
     vgamap::Tlv35 app(machine.pc());
@@ -55,7 +50,11 @@ int main() {
     PresentSettings& s = app.settings();
     s.showZoneLines = s.showAnalemma = s.showCities = s.mouseReadout = 1;
     vgamap::buildMapScreen(app);
-    const double build = bestMs([&] { vgamap::buildMapScreen(app); });
+    // A new sky's build, the shading drawn again, as each hour's.
+    const double build = bestMs([&] {
+        app.shadingOf.reset();
+        vgamap::buildMapScreen(app);
+    });
     const double redraw = bestMs([&] { vgamap::redrawMapScreen(app); });
     std::printf("bench MapScreenBuild %.3f ms\nbench MapRedraw %.3f ms\n", build, redraw);
     return 0;

@@ -35,7 +35,7 @@ std::uint32_t Machine::vgaColour(std::uint32_t value) {
 }
 
 // ---------------------------------------------------------------------------
-void Machine::pushKey(std::string key) { input_.push_back(InputEvent{false, std::move(key), {}}); }
+void Machine::pushKey(Key key) { input_.push_back(InputEvent{false, key, {}}); }
 
 void Machine::pushMouse(int x, int y, int buttons) {
     input_.push_back(InputEvent{true, {}, MouseState{buttons, x, y}});
@@ -56,9 +56,9 @@ bool Machine::keyPending() {
 
 std::string Machine::popKey() {
     if (!keyPending()) return {};
-    std::string key = std::move(input_.front().key);
+    const Key key = input_.front().key;
     input_.pop_front();
-    return key;
+    return key.text();
 }
 
 // ---------------------------------------------------------------------------

@@ -267,7 +267,7 @@ private:
 // ---------------------------------------------------------------------------
 struct InputEvent {
     bool isMouse = false;
-    std::string key;
+    Key key;
     MouseState mouse;
 };
 
@@ -289,7 +289,7 @@ public:
 
     // Input, consumed in order by inkey(); mouse events take effect when
     // they reach the head of the queue.
-    void pushKey(std::string key);
+    void pushKey(Key key);
     void pushMouse(int x, int y, int buttons);
     void applyMouseEvents();         // the mouse events at the head of the queue
     bool keyPending();               // applies leading mouse events

@@ -1,56 +1,28 @@
 #include "platform/headless/headless_pc.h"
 
-#include <chrono>
-#include <thread>
-
 #include "core/stop.h"
 #include "platform/emu/cp437.h"
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 
 namespace tellura {
 
-namespace {
-class IdleHost final : public emu::Host {
-public:
-    explicit IdleHost(HeadlessPc& owner) : owner_(owner) {}
-
-    void poll(emu::Machine& m) override {
-        if (m.inputQueued()) idleRun_ = 0;
-    }
-
-    void idle(emu::Machine& m) override {
-        if (m.clock.isVirtual()) {
-            m.clock.advance(tick_);
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(tick_));
-        }
-        idleRun_ += tick_;
-        if (idleRun_ + 1e-9 >= allowance_) {
-            idleRun_ = 0;
-            if (owner_.onStarved) owner_.onStarved();
-            else throw WindowClosed();
-        }
-    }
-
-    double tick_ = 0.05;
-    double allowance_ = 5.0;
-
-private:
-    HeadlessPc& owner_;
-    double idleRun_ = 0;
-};
-}  // namespace
-
 struct HeadlessPc::Impl {
-    explicit Impl(HeadlessPc& owner) : host(owner) {
+    explicit Impl(HeadlessPc& owner) {
+        host.options.tick = 0.05;
+        host.options.allowance = 5.0;
+        host.options.onStarved = [&owner](emu::Machine&) {
+            if (owner.onStarved) owner.onStarved();
+            else throw WindowClosed();
+        };
         machine.setHost(&host);
         // Virtual from the start, so that idle polls never sleep in tests;
         // it starts at the computer's present universal time.
         machine.clock.startVirtualNow();
     }
     emu::Machine machine;
-    IdleHost host;
+    emu::IdleHost host;
 };
 
 HeadlessPc::HeadlessPc() : impl_(std::make_unique<Impl>(*this)) {}
@@ -67,18 +39,18 @@ void HeadlessPc::useRealClock() { impl_->machine.clock.useReal(); }
 void HeadlessPc::setMousePresent(bool present) { impl_->machine.mouse.setPresent(present); }
 
 void HeadlessPc::typeText(const std::string& text) {
-    for (char c : text) impl_->machine.pushKey(std::string(1, c));
+    for (char c : text) impl_->machine.pushKey(Key::typed(c));
 }
 
 void HeadlessPc::pressExtended(char scanCode) {
-    impl_->machine.pushKey(std::string{'\0', scanCode});
+    impl_->machine.pushKey(Key::extended(scanCode));
 }
 
 void HeadlessPc::moveMouse(int x, int y, int buttons) { impl_->machine.pushMouse(x, y, buttons); }
 
-void HeadlessPc::setIdleAllowance(double seconds) { impl_->host.allowance_ = seconds; }
+void HeadlessPc::setIdleAllowance(double seconds) { impl_->host.options.allowance = seconds; }
 void HeadlessPc::setIdleTick(double seconds) {
-    if (seconds > 0) impl_->host.tick_ = seconds;
+    if (seconds > 0) impl_->host.options.tick = seconds;
 }
 
 void HeadlessPc::closeWindow() { impl_->machine.close(); }

@@ -19,11 +19,12 @@ void quietWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+              PngAlpha alpha) {
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    if (!writePng(file, width, height, pixels)) {
+    if (!writePng(file, width, height, pixels, alpha)) {
         const int error = errno;
         std::remove(path.c_str());
         errno = error;
@@ -32,14 +33,15 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool writePng(std::FILE* file, int width, int height, const std::vector<std::uint32_t>& pixels) {
+bool writePng(std::FILE* file, int width, int height, const std::vector<std::uint32_t>& pixels, PngAlpha alpha) {
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height) {
         std::fclose(file);
         return false;
     }
+    const int channels = alpha == PngAlpha::Kept ? 4 : 3;
     std::vector<png_byte> row;
     try {
-        row.resize(std::size_t(width) * 3);
+        row.resize(std::size_t(width) * channels);
     } catch (...) {
         std::fclose(file);
         throw;
@@ -59,15 +61,18 @@ bool writePng(std::FILE* file, int width, int height, const std::vector<std::uin
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha == PngAlpha::Kept ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* src = pixels.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x) {
-            row[3 * x] = png_byte(src[x] >> 16);
-            row[3 * x + 1] = png_byte(src[x] >> 8);
-            row[3 * x + 2] = png_byte(src[x]);
+            png_byte* out = &row[std::size_t(x) * channels];
+            out[0] = png_byte(src[x] >> 16);
+            out[1] = png_byte(src[x] >> 8);
+            out[2] = png_byte(src[x]);
+            if (channels == 4) out[3] = png_byte(src[x] >> 24);
         }
         png_write_row(png, row.data());
     }

@@ -18,7 +18,9 @@
 
 #include <unistd.h>
 
+#include "core/newfile.h"
 #include "platform/emu/cp437.h"
+#include "platform/emu/hostkeys.h"
 #include "platform/emu/machine.h"
 #include "platform/emu/present.h"
 #include "platform/sdl/eventwait.h"
@@ -30,7 +32,6 @@ namespace {
 
 constexpr int ToneHz = 800, ToneMs = 200, SampleRate = 22050;
 // Keys the programs do not use, given as the PC's keyboard gives them.
-constexpr char scanF1 = 59, scanInsert = 82, scanDelete = 83;
 
 constexpr const char* TitleBase = "TELLURA";
 constexpr int NoticeMs = 5000;   // how long the title tells of a picture
@@ -203,20 +204,30 @@ private:
         std::string name = dir + stamp + ".png";
         for (int n = 2; ::access(name.c_str(), F_OK) == 0 && n < 100; ++n)
             name = dir + stamp + "-" + std::to_string(n) + ".png";
-        const std::string part = name.substr(0, dir.size()) + "." + name.substr(dir.size()) + ".part";
+        // Written beside its name and renamed when whole.
+        FileBeside picture(name);
         errno = 0;
-        bool saved = emu::writeScreenPng(part, m_);
-        int error = errno;
-        if (saved && std::rename(part.c_str(), name.c_str()) != 0) {
-            saved = false;
-            error = errno;
+        std::string prefix(1, '.');
+        prefix.append(name, dir.size()).append(".part-");
+        int error = picture.create(prefix);
+        bool saved = false;
+        if (!error) {
+            if (std::FILE* out = ::fdopen(picture.descriptor(), "wb")) {
+                picture.released();   // writePng closes it
+                errno = 0;
+                saved = emu::writePng(out, m_.displayWidth(), m_.displayHeight(), m_.renderAll(false));
+                error = errno;
+                if (saved) error = picture.replace();
+                saved = saved && error == 0;
+            } else {
+                error = errno;
+            }
         }
         if (saved) {
             notice_ = "saved " + name;
             std::fprintf(stdout, "%s: saved %s\n", options_.name.c_str(), name.c_str());
             std::fflush(stdout);
         } else {
-            std::remove(part.c_str());
             const char* why = error ? std::strerror(error) : "the PNG could not be written";
             notice_ = "cannot save " + name + ": " + why;
             std::fprintf(stderr, "%s: cannot save %s: %s\n", options_.name.c_str(), name.c_str(), why);
@@ -225,8 +236,6 @@ private:
         updateTitle();
     }
 
-    void key(const std::string& k) { m_.pushKey(k); }
-    void extended(char scan) { m_.pushKey(std::string{'\0', scan}); }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
@@ -241,7 +250,7 @@ private:
             break;
         case SDL_TEXTINPUT:
             // Characters the PC's keyboard cannot give are dropped.
-            for (char c : emu::utf8ToCp437(e.text.text, 0)) key(std::string(1, c));
+            for (char c : emu::utf8ToCp437(e.text.text, 0)) m_.pushKey(Key::typed(c));
             break;
         case SDL_KEYDOWN: keyDown(e.key); break;
         case SDL_MOUSEMOTION:
@@ -268,42 +277,21 @@ private:
             if (!e.repeat) savePicture();
             return;
         }
-        if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
-            extended(char(scanF1 + (k.sym - SDLK_F1)));
-            return;
-        }
+        struct PcKey {
+            emu::PcKeyKind kind;
+            char code;
+        };
+        std::optional<PcKey> pc;
         switch (k.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key(std::string(1, key::Enter)); return;
-        case SDLK_ESCAPE: key(std::string(1, key::Escape)); return;
-        case SDLK_BACKSPACE: key(std::string(1, key::Backspace)); return;
-        case SDLK_TAB: key("\t"); return;
-        case SDLK_UP: extended(scan::Up); return;
-        case SDLK_DOWN: extended(scan::Down); return;
-        case SDLK_LEFT: extended(scan::Left); return;
-        case SDLK_RIGHT: extended(scan::Right); return;
-        case SDLK_HOME: extended(scan::Home); return;
-        case SDLK_END: extended(scan::End); return;
-        case SDLK_PAGEUP: extended(scan::PgUp); return;
-        case SDLK_PAGEDOWN: extended(scan::PgDn); return;
-        case SDLK_INSERT: extended(scanInsert); return;
-        case SDLK_DELETE: extended(scanDelete); return;
-        default: break;
+#define TELLURA_SDL_ROW(sdl, page, script, kind, code) \
+    case sdl: pc = PcKey{emu::PcKeyKind::kind, char(code)}; break;
+            TELLURA_HOST_KEYS(TELLURA_SDL_ROW)
+#undef TELLURA_SDL_ROW
+        default: return;
         }
-        if (numLock) return;   // the keypad digits come as text
-        switch (k.sym) {
-        case SDLK_KP_8: extended(scan::Up); break;
-        case SDLK_KP_2: extended(scan::Down); break;
-        case SDLK_KP_4: extended(scan::Left); break;
-        case SDLK_KP_6: extended(scan::Right); break;
-        case SDLK_KP_7: extended(scan::Home); break;
-        case SDLK_KP_1: extended(scan::End); break;
-        case SDLK_KP_9: extended(scan::PgUp); break;
-        case SDLK_KP_3: extended(scan::PgDn); break;
-        case SDLK_KP_0: extended(scanInsert); break;
-        case SDLK_KP_PERIOD: extended(scanDelete); break;
-        default: break;
-        }
+        if (pc->kind == emu::PcKeyKind::Plain) m_.pushKey(Key::typed(pc->code));
+        else if (pc->kind == emu::PcKeyKind::Extended || !numLock) m_.pushKey(Key::extended(pc->code));
+        // else the keypad types digits, which come as text
     }
 
     // The pointer in the driver's units: VGA pixels; 640 x 8-per-row in text

@@ -2,8 +2,9 @@
 // desktop window maps its keys. Plain C++ so that it is tested natively.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "core/pc.h"
 
 namespace tellura::web {
 
@@ -15,7 +16,7 @@ enum class KeyUse {
 
 struct KeyTranslation {
     KeyUse use = KeyUse::Browser;
-    std::string dos;   // one character, or "\0" + scan code
+    Key key;   // the program's key, with KeyUse::Program
 };
 
 // `key` is the event's `key` (UTF-8): a key name such as "ArrowUp", or the

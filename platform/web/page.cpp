@@ -144,7 +144,7 @@ private:
             // A held key switches once, not at the typematic rate.
             if (!e.repeat) pageToggleFullscreen();
             return true;
-        case web::KeyUse::Program: m_.pushKey(k.dos); return true;
+        case web::KeyUse::Program: m_.pushKey(k.key); return true;
         }
         return false;
     }

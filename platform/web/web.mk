@@ -1,17 +1,20 @@
 # The browser edition: every product source compiled with Emscripten into
 # build-web/web/ (page, script, wasm, bundled data). Invoked by the top
-# Makefile as `make -f platform/web/web.mk FONT=<generated pcfont.cpp>`.
+# Makefile as `make -f platform/web/web.mk FONT=<generated pcfont.cpp>
+# SOURCE_LIST=<web-sources.mk>`, both from the native CMake build.
 EMXX     ?= em++
 OUT      ?= build-web
 WEB      := $(OUT)/web
 FONT     ?= build/generated/pcfont.cpp
+# PRODUCT_SOURCES: what the programs and the emulated PC are made of, as
+# CMake's targets list it.
+SOURCE_LIST ?= build/web-sources.mk
+include $(SOURCE_LIST)
 
 # Debian's Emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH := /usr/share/nodejs
 
-SOURCES := $(wildcard core/*.cpp astro/*.cpp helppager/*.cpp screens/*.cpp colourkey/*.cpp \
-                      vgamap/*.cpp cgamap/*.cpp apps/launcher/*.cpp platform/emu/*.cpp \
-                      platform/web/*.cpp) apps/web.cpp
+SOURCES := $(PRODUCT_SOURCES) $(wildcard platform/web/*.cpp) apps/web.cpp
 OBJECTS := $(patsubst %.cpp,$(OUT)/obj/%.o,$(SOURCES)) $(OUT)/obj/pcfont.o
 # The true-colour maps belong to the map page, which fetches them itself.
 DATA    := $(filter-out data/README data/%.jpg,$(wildcard data/*))

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../screens/fixture.h"
+#include "core/credits.h"
 #include "core/picture.h"
 #include "screens/screens.h"
 
@@ -349,6 +350,23 @@ TEST(UsageErrors, OneLineNamingTheValueAndStatusTwo) {
         {{"month", "--date", "2027-01-01"}, "unknown option '--date'"},
         {{"frobnicate"}, "unknown subcommand 'frobnicate'"},
         {{}, "a subcommand is needed"},
+        // every word is read, wherever --help stands
+        {{"sun", "--help", "--bogus"}, "tellura sun: unknown option '--bogus'"},
+        {{"sun", "--bogus", "--help"}, "tellura sun: unknown option '--bogus'"},
+        {{"moon", "--help", "--date", "2027-02-30"}, "'2027-02-30' is not a date"},
+        {{"next", "--help", "moonrise"}, "unknown event 'moonrise'"},
+        {{"sun", "--help=x"}, "tellura sun: --help takes no value, not 'x'"},
+        {{"month", "-h", "--help"}, "--help is given twice"},
+        {{"map", "--help", "--bogus"}, "tellura map: unknown option '--bogus'"},
+        {{"map", "--help=x"}, "tellura map: --help takes no value, not 'x'"},
+        {{"--help", "--bogus"}, "tellura: unknown option '--bogus'"},
+        {{"--bogus", "--help"}, "tellura: unknown option '--bogus'"},
+        {{"--version", "sun"}, "tellura: unexpected argument 'sun'"},
+        {{"--help=x"}, "tellura: --help takes no value, not 'x'"},
+        {{"--version=1"}, "tellura: --version takes no value, not '1'"},
+        {{"--version", "--version"}, "tellura: --version is given twice"},
+        {{"help", "sun", "moon"}, "tellura: tellura help takes one subcommand, not 'moon'"},
+        {{"help", "frobnicate"}, "unknown subcommand 'frobnicate'"},
     };
     for (const auto& c : cases) {
         const Result r = tellura(c.args);
@@ -359,6 +377,36 @@ TEST(UsageErrors, OneLineNamingTheValueAndStatusTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
         EXPECT_EQ(r.out, "") << shown;
     }
+}
+
+// Help wherever it stands among good words, and without the EVENT; the
+// version with the licences, as every program prints it.
+TEST(UsageErrors, HelpAndVersionWhereverTheyStand) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;
+    } cases[] = {
+        {{"sun", "--tz", "UTC", "--help"}, "usage: tellura sun "},
+        {{"sun", "-h", "--tz", "UTC"}, "usage: tellura sun "},
+        {{"next", "--help"}, "usage: tellura next "},
+        {{"wait", "sunset", "--help", "--offset", "-30m"}, "usage: tellura wait "},
+        {{"help", "month"}, "usage: tellura month "},
+        {{"help", "map"}, "usage: tellura map "},
+        {{"map", "--size", "640x400", "-h"}, "usage: tellura map "},
+        {{"help"}, "usage: tellura SUBCOMMAND"},
+        {{"--version", "--help"}, "usage: tellura SUBCOMMAND"},
+        {{"-h"}, "usage: tellura SUBCOMMAND"},
+    };
+    for (const auto& c : cases) {
+        const Result r = tellura(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0] << " " << r.err;
+        EXPECT_EQ(r.err, "") << c.args[0];
+        EXPECT_NE(r.out.find(c.usage), std::string::npos) << c.args[0] << "\n" << r.out;
+    }
+    const Result version = tellura({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tellura (TELLURA) ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.substr(version.out.find('\n') + 1), licenceLine);
 }
 
 TEST(UsageErrors, HelpOfEverySubcommand) {

@@ -168,5 +168,118 @@ TEST(NextEvent, PastOffsetsGoToTomorrowAndPolarNightsWait) {
     EXPECT_TRUE(nextEvent(pole, utc, Event::Noon, 0, may));
 }
 
+// ---------------------------------------------------------------------------
+// The point beneath the Moon against a calculation of its own: the Moon's
+// place from a longer lunar series than the engine's, Greenwich mean
+// sidereal time, and longitude = right ascension - sidereal time.
+
+constexpr double degree = 3.14159265358979323846 / 180;
+
+double wrapDegrees(double d) {
+    d = std::fmod(d, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+struct SubPoint {
+    double latitude, longitude;   // degrees, north and east positive
+};
+
+SubPoint subLunarPoint(double universalJulianDate) {
+    const double t = (universalJulianDate - 2451545.0) / 36525;
+    const double lp = 218.3164477 + 481267.88123421 * t;
+    const double d = (297.8501921 + 445267.1114034 * t) * degree;
+    const double m = (357.5291092 + 35999.0502909 * t) * degree;
+    const double mp = (134.9633964 + 477198.8675055 * t) * degree;
+    const double f = (93.2720950 + 483202.0175233 * t) * degree;
+    const double e = 1 - 0.002516 * t;
+    // Millionths of a degree: the coefficient, the multiples of D, M, M', F.
+    struct Term {
+        double c;
+        int d, m, mp, f;
+    };
+    const Term longitudeTerms[] = {
+        {6288774, 0, 0, 1, 0}, {1274027, 2, 0, -1, 0}, {658314, 2, 0, 0, 0},  {213618, 0, 0, 2, 0},
+        {-185116, 0, 1, 0, 0}, {-114332, 0, 0, 0, 2}, {58793, 2, 0, -2, 0},   {57066, 2, -1, -1, 0},
+        {53322, 2, 0, 1, 0},   {45758, 2, -1, 0, 0},  {-40923, 0, 1, -1, 0},  {-34720, 1, 0, 0, 0},
+        {-30383, 0, 1, 1, 0},  {15327, 2, 0, 0, -2}, {-12528, 0, 0, 1, 2},   {10980, 0, 0, 1, -2},
+        {10675, 4, 0, -1, 0},  {10034, 0, 0, 3, 0},   {8548, 4, 0, -2, 0},    {-7888, 2, 1, -1, 0},
+        {-6766, 2, 1, 0, 0},   {-5163, 1, 0, -1, 0},  {4987, 1, 1, 0, 0},     {4036, 2, -1, 1, 0},
+        {3994, 2, 0, 2, 0},    {3861, 4, 0, 0, 0},    {3665, 2, 0, -3, 0},    {-2689, 0, 1, -2, 0},
+        {-2602, 2, 0, -1, 2},  {2390, 2, -1, -2, 0},  {-2348, 1, 0, 1, 0},    {2236, 2, -2, 0, 0},
+    };
+    const Term latitudeTerms[] = {
+        {5128122, 0, 0, 0, 1}, {280602, 0, 0, 1, 1},  {277693, 0, 0, 1, -1}, {173237, 2, 0, 0, -1},
+        {55413, 2, 0, -1, 1},  {46271, 2, 0, -1, -1}, {32573, 2, 0, 0, 1},   {17198, 0, 0, 2, 1},
+        {9266, 2, 0, 1, -1},   {8822, 0, 0, 2, -1},   {8216, 2, -1, 0, -1},  {4324, 2, 0, -2, -1},
+        {4200, 2, 0, 1, 1},    {-3359, 2, 1, 0, -1},  {2463, 2, -1, -1, 1},
+    };
+    auto sum = [&](const auto& terms) {
+        double s = 0;
+        for (const Term& k : terms) {
+            const double a = k.d * d + k.m * m + k.mp * mp + k.f * f;
+            s += k.c * std::pow(e, std::abs(k.m)) * std::sin(a);
+        }
+        return s * 1e-6;
+    };
+    const double lambda = (lp + sum(longitudeTerms)) * degree;
+    const double beta = sum(latitudeTerms) * degree;
+    const double obliquity = (23.439291 - 0.0130042 * t) * degree;
+    const double ra = std::atan2(std::sin(lambda) * std::cos(obliquity) - std::tan(beta) * std::sin(obliquity),
+                                 std::cos(lambda)) / degree;
+    const double dec =
+        std::asin(std::sin(beta) * std::cos(obliquity) + std::cos(beta) * std::sin(obliquity) * std::sin(lambda)) /
+        degree;
+    const double sidereal = 280.46061837 + 360.98564736629 * (universalJulianDate - 2451545.0) + 0.000387933 * t * t;
+    return {dec, wrapDegrees(ra - sidereal)};
+}
+
+TEST(MoonSubPoint, FollowsRightAscensionAndSiderealTime) {
+    const struct {
+        const char* zone;
+        LocalDate date;
+        int hour;   // at half past, the middle of the clock hour the values are for
+    } cases[] = {
+        {"UTC", {2026, 12, 26}, 3},              // waning gibbous
+        {"UTC", {2027, 1, 10}, 20},              // a crescent
+        {"UTC", {2027, 1, 15}, 12},              // first quarter
+        {"UTC", {2027, 1, 30}, 0},               // last quarter
+        {"Asia/Tokyo", {2027, 4, 14}, 9},        // a local clock: 00:30 UT
+        {"America/New_York", {2027, 7, 4}, 22},  // in summer time, the next day in UT
+        {"UTC", {1969, 7, 21}, 2},
+        {"UTC", {2000, 1, 1}, 12},
+        {"UTC", {1910, 4, 20}, 18},
+        {"UTC", {2090, 9, 9}, 6},
+    };
+    const Place place{"", 48.85, 2.35};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + dateText(c.date) + " " + std::to_string(c.hour) + ":30");
+        Zone zone;
+        std::string error;
+        ASSERT_TRUE(Zone::named(c.zone, zone, error)) << error;
+        LocalMoment moment{c.date, c.hour, 30, 0};
+        const Almanac a = almanacAt(place, zone, moment);
+        ASSERT_NEAR(a.evaluated.universalJulianDate, a.instant.universalJulianDate, 1e-6);
+        const SubPoint expected = subLunarPoint(a.evaluated.universalJulianDate);
+        // The engine's shorter series puts the Moon 1 to 1.5 degrees east of
+        // the longer one in these years; a sign slip would be tens of degrees.
+        EXPECT_NEAR(a.moonSubLatitude, expected.latitude, 1.0);
+        EXPECT_NEAR(wrapDegrees(a.moonSubLongitude - expected.longitude), 0, 2.0)
+            << a.moonSubLongitude << " against " << expected.longitude;
+
+        // An hour later it is about 14.5 degrees further west: the Earth
+        // turns 15 degrees, the Moon moves half a degree east meanwhile.
+        moment.hour += 1;
+        const Almanac later = almanacAt(place, zone, moment);
+        const double step = wrapDegrees(a.moonSubLongitude - later.moonSubLongitude);
+        const double expectedStep =
+            wrapDegrees(expected.longitude - subLunarPoint(later.evaluated.universalJulianDate).longitude);
+        EXPECT_NEAR(step, expectedStep, 0.2);
+        EXPECT_GT(step, 14.2);
+        EXPECT_LT(step, 14.8);
+    }
+}
+
 }  // namespace
 }  // namespace tellura::almanaccli

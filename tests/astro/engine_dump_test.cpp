@@ -104,20 +104,21 @@ void dumpSky(Dump& d, const SunMoonState& s) {
 // The clock reading, the map evaluation, then what the almanac page gets
 // for the same reading.
 void dumpCase(Dump& d, TestMachine& m, const PresentSettings& settings) {
-    Engine& engine = m.engine;
-    d.field("clockJD", engine.readClockJulianDate());
+    const Moment moment = m.now(settings);
+    const Place place = placeOf(settings);
+    d.field("clockJD", clockJulianDate(moment));
 
     const SunMoonState& sky = m.evaluate(settings);
     dumpShown(d, m.shown);
-    d.field("localJD", engine.localJulianDate());
-    d.field("zone", engine.zoneOffsetDays());
-    d.field("dst", engine.daylightOffsetDays());
+    d.field("localJD", localJulianDate(moment));
+    d.field("zone", computeZoneOffset(place.timeZone, place.longitude));
+    d.field("dst", daylightOffsetDays(place));
     dumpSky(d, sky);
     // The Sun working values of the evaluation instant.
     dumpSunPosition(d, sunPositionAt(sky.evaluationJulianDate));
     d.endLine();
 
-    const AlmanacFacts facts = engine.almanac(settings);
+    const AlmanacFacts facts = m.almanac(settings);
     dumpShown(d, facts.shown);
     d.field("dayOfYear", facts.dayOfYear);
     d.field("almanacJD", facts.julianDate);

@@ -60,7 +60,7 @@ TEST(Seasons, EitherSideOfTheEvents) {
         settings.latitude = c.latitude;
         ShownDateTime shown;
         shown.year = 1994;
-        const SeasonInfo info = computeSeason(settings, shown, instant);
+        const SeasonInfo info = computeSeason(settings.latitude, shown, instant);
         const std::string where = "event " + std::to_string(c.event) + " minutes " +
                                   std::to_string(c.minutesFromEvent) + " lat " + std::to_string(c.latitude);
         EXPECT_EQ(info.seasonName, c.name) << where;
@@ -77,12 +77,11 @@ TEST(Seasons, EitherSideOfTheEvents) {
 // following year, through the almanac's own clock reading.
 TEST(Seasons, NewYearsEveLooksToNextMarch) {
     TestMachine machine(1994, 12, 31, 12, 0);
-    Engine& engine = machine.engine;
-    PresentSettings settings = testing::cleveland();
-    ShownDateTime shown;
-    engine.readCurrentTime(settings, shown);
-    const double instant = engine.almanacJulianDate(settings);
-    const SeasonInfo info = computeSeason(settings, shown, instant);
+    PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
+    const Moment moment = machine.now(settings);
+    const ShownDateTime shown = shownDateTime(moment);
+    const double instant = almanacJulianDate(moment, placeOf(settings));
+    const SeasonInfo info = computeSeason(settings.latitude, shown, instant);
     EXPECT_EQ(info.seasonName, "Winter");
     EXPECT_EQ(info.seasonText, "days until beginning of Spring (vernal equinox)");
     EXPECT_NEAR(info.daysToNextSeason, 79.4, 0.3);
@@ -90,11 +89,10 @@ TEST(Seasons, NewYearsEveLooksToNextMarch) {
 
 TEST(Seasons, ClevelandMidsummerAlmanac) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    Engine& engine = machine.engine;
-    PresentSettings settings = testing::cleveland();
-    ShownDateTime shown;
-    engine.readCurrentTime(settings, shown);
-    const SeasonInfo info = computeSeason(settings, shown, engine.almanacJulianDate(settings));
+    PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
+    const Moment moment = machine.now(settings);
+    const SeasonInfo info =
+        computeSeason(settings.latitude, shownDateTime(moment), almanacJulianDate(moment, placeOf(settings)));
     EXPECT_EQ(info.seasonName, "Summer");
     EXPECT_NEAR(info.daysToNextSeason, 93.4, 0.2);
 }

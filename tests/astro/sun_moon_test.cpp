@@ -11,6 +11,7 @@ namespace tellura::astro {
 namespace {
 
 using testing::cleveland;
+using testing::Saving;
 using testing::TestMachine;
 
 std::string fixed(double value, int decimals) {
@@ -30,7 +31,7 @@ struct Evaluated : TestMachine {
 // float widths: a rounding to single lost or added anywhere moves them.
 TEST(EvaluateSunAndMoon, ClevelandMidsummerReference) {
     Evaluated e;
-    const SunMoonState& s = e.at(cleveland(), 1994, 6, 21, 12, 0);
+    const SunMoonState& s = e.at(cleveland(Saving::Daylight), 1994, 6, 21, 12, 0);
     EXPECT_EQ(fixed(s.equationOfTimeMinutes, 5), "-1.73730");
     EXPECT_EQ(fixed(s.sunDeclinationDegrees, 5), "23.43998");
     EXPECT_EQ(fixed(s.daylightPercent, 4), "63.2516");
@@ -58,8 +59,8 @@ TEST(EvaluateSunAndMoon, ClevelandMidsummerReference) {
 
 TEST(EvaluateSunAndMoon, InstantIsTheMiddleOfTheClockHour) {
     Evaluated first, last;
-    const SunMoonState& a = first.at(cleveland(), 1994, 6, 21, 12, 0);
-    const SunMoonState& b = last.at(cleveland(), 1994, 6, 21, 12, 59);
+    const SunMoonState& a = first.at(cleveland(Saving::Daylight), 1994, 6, 21, 12, 0);
+    const SunMoonState& b = last.at(cleveland(Saving::Daylight), 1994, 6, 21, 12, 59);
     EXPECT_EQ(a.evaluationJulianDate, b.evaluationJulianDate);
     EXPECT_EQ(a.sunDeclinationDegrees, b.sunDeclinationDegrees);
     EXPECT_EQ(a.equationOfTimeMinutes, b.equationOfTimeMinutes);
@@ -72,8 +73,8 @@ TEST(EvaluateSunAndMoon, InstantIsTheMiddleOfTheClockHour) {
 // evaluation with a sunrise left; the other fields are rewritten.
 TEST(EvaluateSunAndMoon, PolarDayKeepsLastRiseAndSet) {
     Evaluated e;
-    const SunMoonState before = e.at(cleveland(), 1994, 6, 21, 12, 0);
-    PresentSettings north = cleveland();
+    const SunMoonState before = e.at(cleveland(Saving::Daylight), 1994, 6, 21, 12, 0);
+    PresentSettings north = cleveland(Saving::Daylight);
     north.latitude = 75;
     const SunMoonState& s = e.at(north, 1994, 6, 22, 12, 0);
     EXPECT_EQ(s.noRiseSet, 1);
@@ -88,7 +89,7 @@ TEST(EvaluateSunAndMoon, PolarDayKeepsLastRiseAndSet) {
     EXPECT_NE(s.evaluationJulianDate, before.evaluationJulianDate);
 
     // Back at Cleveland the fields are rewritten and the flag cleared.
-    const SunMoonState& again = e.at(cleveland(), 1994, 12, 21, 12, 0);
+    const SunMoonState& again = e.at(cleveland(Saving::Daylight), 1994, 12, 21, 12, 0);
     EXPECT_EQ(again.noRiseSet, 0);
     EXPECT_LT(again.daylightPercent, 40);
 }
@@ -146,8 +147,8 @@ TEST(EvaluateSunAndMoon, DaysPassedOverInTheSearchHaveNoSunrise) {
 // and the comparison takes today's (kept) angles, so the change is zero.
 TEST(EvaluateSunAndMoon, SearchForComparisonDayEndsAtThePole) {
     Evaluated e;
-    e.at(cleveland(), 1994, 6, 21, 12, 0);
-    PresentSettings pole = cleveland();
+    e.at(cleveland(Saving::Daylight), 1994, 6, 21, 12, 0);
+    PresentSettings pole = cleveland(Saving::Daylight);
     pole.latitude = 90;
     const SunMoonState& s = e.at(pole, 1994, 6, 21, 12, 0);
     EXPECT_EQ(s.noRiseSet, 1);
@@ -233,9 +234,9 @@ TEST(RiseSetHourAngle, PolarAndEquatorialDays) {
 // shown times are standard time whether daylight saving is on or off.
 TEST(DayModel, ClevelandFirstOfJuly) {
     for (float dst : {0.0f, 1.0f}) {
-        PresentSettings settings = cleveland();
+        PresentSettings settings = cleveland(Saving::Daylight);
         settings.daylightSaving = dst;
-        const Observer observer = observerOf(settings);
+        const Observer observer = observerOf(placeOf(settings));
         const double noon = computeZoneOffset(5, 81.7f) - dst / 24.0 + calendarToJulian(1.5, 7, 1994);
         const float d = static_cast<float>(noon - 2444239.5);
         const DaySun sun = computeSunForDay(d);
@@ -274,7 +275,7 @@ TEST(EvaluateSunAndMoon, MoonAgeInRangeBeforeAndAfterReferenceNewMoon) {
     for (const Case& c : cases) {
         for (int hour = 0; hour < 24; hour += 5) {
             Evaluated e;
-            const SunMoonState& s = e.at(cleveland(), c.year, c.month, c.day, hour, 0);
+            const SunMoonState& s = e.at(cleveland(Saving::Daylight), c.year, c.month, c.day, hour, 0);
             EXPECT_GE(s.moonAgeDays, 0.0f) << c.year;
             EXPECT_LT(s.moonAgeDays, 29.530589f) << c.year;
             EXPECT_GE(s.moonIlluminatedPercent, 0.0f) << c.year;
@@ -303,7 +304,7 @@ TEST(EvaluateSunAndMoon, MoonPhaseAtKnownNewAndFullMoons) {
     };
     for (const Case& c : cases) {
         Evaluated e;
-        const SunMoonState& s = e.at(cleveland(), c.year, c.month, c.day, 12, 0);
+        const SunMoonState& s = e.at(cleveland(Saving::Daylight), c.year, c.month, c.day, 12, 0);
         EXPECT_GE(s.moonAgeDays, c.minAge) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_LE(s.moonAgeDays, c.maxAge) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_GE(s.moonIlluminatedPercent, c.minPercent) << c.year << "-" << c.month << "-" << c.day;
@@ -349,8 +350,7 @@ TEST(ComputeDistances, MoonBetweenPerigeeAndApogee) {
 
 TEST(ComputeDistances, ClevelandAlmanacFigures) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    Engine& engine = machine.engine;
-    const Distances s = engine.almanac(cleveland()).distances;
+    const Distances s = machine.almanac(cleveland(Saving::Daylight)).distances;
     EXPECT_EQ(fixed(s.sunDistanceMiles, 0), "94469405");
     EXPECT_EQ(fixed(s.sunDistancePercent, 4), "101.6269");
     EXPECT_EQ(fixed(s.moonDistanceMiles, 0), "225596");

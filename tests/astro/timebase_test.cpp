@@ -210,7 +210,7 @@ TEST(ClockHelpers, TwelveHourAndGreenwichHours) {
         PresentSettings s;
         s.timeZone = c.zone;
         s.daylightSaving = c.daylight;
-        EXPECT_NEAR(greenwichHours(s, c.hour, c.minute, c.seconds), c.greenwich, 1e-4f) << c.zone << " " << c.hour;
+        EXPECT_NEAR(greenwichHours(placeOf(s), c.hour, c.minute, c.seconds), c.greenwich, 1e-4f) << c.zone << " " << c.hour;
     }
 }
 
@@ -239,11 +239,10 @@ TEST(ReadCurrentTime, ShownDateAndDayOfYear) {
     };
     for (const Case& c : cases) {
         TestMachine machine(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        Engine& engine = machine.engine;
         PresentSettings settings;
         settings.clockOffsetDays = c.offsetDays;
-        ShownDateTime shown;
-        engine.readCurrentTime(settings, shown);
+        const Moment moment = machine.now(settings);
+        const ShownDateTime shown = shownDateTime(moment);
         const ClockReading reading = machine.headless.pc().clock.now();
         const std::string where = reading.date + " " + reading.time + " offset " + std::to_string(c.offsetDays);
         EXPECT_EQ(shown.month, c.shown.month) << where;
@@ -251,17 +250,15 @@ TEST(ReadCurrentTime, ShownDateAndDayOfYear) {
         EXPECT_EQ(shown.year, c.shown.year) << where;
         EXPECT_EQ(shown.hour, c.shown.hour) << where;
         EXPECT_EQ(shown.minute, c.shown.minute) << where;
-        EXPECT_EQ(dayOfYear(shown, engine.localJulianDate()), c.dayOfYear) << where;
+        EXPECT_EQ(dayOfYear(shown, localJulianDate(moment)), c.dayOfYear) << where;
     }
 }
 
 TEST(ReadCurrentTime, LocalJulianDateIsMiddleOfClockMinute) {
     TestMachine machine(2000, 1, 1, 0, 0, 30);
-    Engine& engine = machine.engine;
-    ShownDateTime shown;
-    engine.readCurrentTime(PresentSettings{}, shown);
-    EXPECT_DOUBLE_EQ(engine.localJulianDate(), 2451544.5 + 0.5 / 1440);
-    EXPECT_DOUBLE_EQ(engine.readClockJulianDate(), 2451544.5);
+    const Moment moment = machine.now(PresentSettings{});
+    EXPECT_DOUBLE_EQ(localJulianDate(moment), 2451544.5 + 0.5 / 1440);
+    EXPECT_DOUBLE_EQ(clockJulianDate(moment), 2451544.5);
 }
 
 // A clock whose texts cannot be read.
@@ -273,9 +270,7 @@ public:
 
 TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
     BrokenClock clock;
-    Engine engine(clock);
-    ShownDateTime shown;
-    engine.readCurrentTime(PresentSettings{}, shown);
+    const ShownDateTime shown = shownDateTime(readClock(clock, 0));
     EXPECT_EQ(shown.year, 1980);
     EXPECT_EQ(shown.month, 1);
     EXPECT_EQ(shown.day, 1);
@@ -285,11 +280,12 @@ TEST(ReadCurrentTime, UnreadableClockCountsAsUnsetClock) {
 
 TEST(AlmanacJulianDate, ExactMinuteInUniversalTime) {
     TestMachine machine(1994, 6, 21, 12, 0);
-    Engine& engine = machine.engine;
-    const double jd = engine.almanacJulianDate(testing::cleveland());
+    const PresentSettings settings = testing::cleveland(testing::Saving::Daylight);
+    const Place place = placeOf(settings);
+    const double jd = almanacJulianDate(machine.now(settings), place);
     EXPECT_NEAR(jd, 2449525.0 + 4.0 / 24, 1e-9);   // 16:00 UT
-    EXPECT_DOUBLE_EQ(engine.zoneOffsetDays(), 5.0 / 24);
-    EXPECT_DOUBLE_EQ(engine.daylightOffsetDays(), 1.0 / 24);
+    EXPECT_DOUBLE_EQ(computeZoneOffset(place.timeZone, place.longitude), 5.0 / 24);
+    EXPECT_DOUBLE_EQ(daylightOffsetDays(place), 1.0 / 24);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ using testing::TestMachine;
 // The values as the almanac, the map panels and the month table print them.
 enum class Printed { Declination, EquationOfTime, Sunrise, SunMiles, MoonMiles, MoonPercent, MonthTableMoon };
 
-std::string printed(Printed what, Engine& engine, const PresentSettings& settings, const ShownDateTime& shown) {
-    const SunMoonState& s = engine.state();
+std::string printed(Printed what, const Moment& moment, const PresentSettings& settings) {
+    const ShownDateTime shown = shownDateTime(moment);
+    const SunMoonState s = evaluateSunAndMoon(moment, placeOf(settings), {});
     char text[64] = "";
     switch (what) {
     case Printed::Declination: {
@@ -41,15 +42,14 @@ std::string printed(Printed what, Engine& engine, const PresentSettings& setting
     case Printed::SunMiles:
     case Printed::MoonMiles:
     case Printed::MoonPercent: {
-        const Distances d = distancesAt(engine.almanacJulianDate(settings));
+        const Distances d = distancesAt(almanacJulianDate(moment, placeOf(settings)));
         if (what == Printed::SunMiles) std::snprintf(text, sizeof text, "%.0f", d.sunDistanceMiles);
         if (what == Printed::MoonMiles) std::snprintf(text, sizeof text, "%.0f", d.moonDistanceMiles);
         if (what == Printed::MoonPercent) std::snprintf(text, sizeof text, "%.4f", d.moonDistancePercent);
         break;
     }
     case Printed::MonthTableMoon: {
-        const double noon = engine.zoneOffsetDays() - engine.daylightOffsetDays() +
-                            calendarToJulian(shown.day + 0.5, shown.month, shown.year);
+        const double noon = localNoonJulianDate(shown.day, shown.month, shown.year, placeOf(settings));
         const float d = static_cast<float>(noon - daySunEpoch);
         const MoonPosition moon = computeMoon(d);
         std::snprintf(text, sizeof text, "%.1f",
@@ -91,15 +91,12 @@ TEST(PrintedDigits, PinFloatWidths) {
     };
     for (const Case& c : cases) {
         TestMachine machine(c.year, c.month, c.day, c.hour, c.minute);
-        Engine& engine = machine.engine;
         PresentSettings settings;
         settings.timeZone = c.zone;
         settings.latitude = c.latWhole + c.latMinutes / 60.0f;
         settings.longitude = c.lonWhole + c.lonMinutes / 60.0f;
         settings.daylightSaving = c.daylight;
-        ShownDateTime shown;
-        engine.evaluateSunAndMoon(settings, shown);
-        EXPECT_EQ(printed(c.what, engine, settings, shown), c.expected) << c.why;
+        EXPECT_EQ(printed(c.what, machine.now(settings), settings), c.expected) << c.why;
     }
 }
 

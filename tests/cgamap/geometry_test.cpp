@@ -61,7 +61,7 @@ TEST(CgaGeometry, PolesAndWildValuesStayOffTheScreenOrWrapIntoIt) {
     PresentSettings s;
     for (float zone : {1e6f, -90.0f, 1e38f, nan}) {
         s.timeZone = zone;
-        const float hours = astro::greenwichHours(s, 12, 0, 0);
+        const float hours = astro::greenwichHours(astro::placeOf(s), 12, 0, 0);
         EXPECT_GE(hours, 0) << zone;
         EXPECT_LT(hours, 24) << zone;
     }

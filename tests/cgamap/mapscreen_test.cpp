@@ -239,7 +239,7 @@ TEST(CgaMapScreen, MoonTrendByTheMoonsHourOnTheMap) {
         run.machine.headless.setClock(1994, c.month, c.day, 12, 0, 0);
         run.map.fullBuild();
         EXPECT_EQ(run.map.moonTrend(), c.trend) << c.month << "/" << c.day;
-        const float percent = run.app.engine.state().moonIlluminatedPercent;
+        const float percent = run.app.session.sky.moonIlluminatedPercent;
         ASSERT_TRUE(percent > 10 && percent < 96) << percent;
         // Two digits, the percent sign, W and A from pen (242, 199).
         expectGlyphs(run.machine.cga, 257, 199, std::string("WA") + c.glyph + "ING", 3);

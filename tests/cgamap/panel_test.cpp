@@ -313,15 +313,14 @@ TEST(CgaPanel, PolarDayAndNightFromTheEngine) {
     for (const auto& c : cases) {
         CgaPc machine;
         machine.headless.setClock(1994, 6, 21, 12, 0, 0);
-        astro::Engine engine(machine.pc);
         PresentSettings settings;
         settings.latitude = settings.latDegrees = c.latitude;
         settings.longitude = settings.lonDegrees = 20;
         settings.timeZone = 1;
-        ShownDateTime shown;
-        engine.evaluateSunAndMoon(settings, shown);
-        ASSERT_EQ(engine.state().noRiseSet, 1);
-        drawSunStrip(machine.cga, engine.state(), settings.latitude);
+        const astro::SunMoonState sky = astro::evaluateSunAndMoon(
+            astro::readClock(machine.pc.clock, settings.clockOffsetDays), astro::placeOf(settings), {});
+        ASSERT_EQ(sky.noRiseSet, 1);
+        drawSunStrip(machine.cga, sky, settings.latitude);
         expectGlyphs(machine.cga, 66, 199, "---", 3);
         expectGlyphs(machine.cga, 92, 199, "---", 3);
         expectGlyphs(machine.cga, c.column, 199, c.share, 3);

@@ -85,8 +85,7 @@ TEST(CgaZoneFinder, SetsTheZoneAndReturnsInTextOrLeavesTwelveWhenNoneCovers) {
     };
     for (const auto& c : cases) {
         CgaPc machine;
-        astro::Engine engine(machine.pc);
-        Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}, true, {}};
+        Session session{machine.pc, Edition::CGA, {}, {}, {}, {}, {}, {}, {}, true, {}};
         session.settings.timeZone = 3;
         session.settings.latitude = c.latitude;
         session.settings.longitude = c.longitude;

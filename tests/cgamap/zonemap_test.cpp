@@ -62,8 +62,7 @@ TEST(CgaZoneMap, WaitsForAKeyAndReturnsInText) {
     ScratchDirectory directory;
     writeMapFile("MAPC35.DAT", [](int, int) { return 0; });
     CgaPc machine;
-    astro::Engine engine(machine.pc);
-    Session session{machine.pc, Edition::CGA, engine, {}, {}, {}, {}, {}, {}, true, {}};
+    Session session{machine.pc, Edition::CGA, {}, {}, {}, {}, {}, {}, {}, true, {}};
     ImageBlocks blocks;
     machine.headless.typeText("x");
     showZoneMap(session, blocks);

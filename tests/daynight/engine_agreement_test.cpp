@@ -23,11 +23,9 @@ TEST(EngineAgreement, SunAndMoonAreTheEnginesAtTheSameInstant) {
     PresentSettings greenwich;   // zone 0, standard time, on the prime meridian
     for (const Reading& r : readings) {
         HeadlessPc headless;
-        astro::Engine engine(headless.pc());
         headless.setClock(r.year, r.month, r.day, r.hour, 0, 0);
-        ShownDateTime shown;
-        engine.evaluateSunAndMoon(greenwich, shown);
-        const astro::SunMoonState& s = engine.state();
+        const astro::SunMoonState s = astro::evaluateSunAndMoon(
+            astro::readClock(headless.pc().clock, greenwich.clockOffsetDays), astro::placeOf(greenwich), {});
 
         const Sky sky = skyAt({s.evaluationJulianDate});
         EXPECT_NEAR(sky.subSolar.latitude, s.sunDeclinationDegrees, 1e-5) << r.year;

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const auto entered = fuzz::Installation::get().enter("GAZ35.DAT", file);
     fuzz::Machine machine;
-    astro::Engine engine(machine.pc());
     for (Edition edition : {Edition::VGA, Edition::CGA}) {
-        Session session{machine.pc(), edition, engine, {}, {}, {}, {}, {}, {}, true, {}};
+        Session session{machine.pc(), edition, {}, {}, {}, {}, {}, {}, {}, true, {}};
         std::string keys;
         for (int page = 0; page < 26; ++page) keys += fuzz::extended(scan::PgDn);
         keys += fuzz::extended(scan::PgUp) + fuzz::extended(scan::Home) + fuzz::extended(scan::End) + "\x1b";

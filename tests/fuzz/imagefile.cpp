@@ -1,11 +1,10 @@
 // Memory images and plane files: the image reader on a fuzzed file, its
-// writer on what it accepted (read back unchanged), the VGA plane and CGA
-// screen loaders, the map's plane reader, and a map installed from it.
+// writer on what it accepted (read back unchanged), the map's plane reader,
+// and a map installed from it.
 #include <cstdint>
 #include <string>
 
 #include "core/imagefile.h"
-#include "core/planefile.h"
 #include "harness.h"
 #include "vgamap/mapinstall.h"
 #include "vgamap/state.h"
@@ -42,11 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Machine machine;
     Pc& pc = machine.pc();
-    pc.console.setMode(DisplayMode::Vga640);
-    for (int plane = 0; plane < 4; ++plane) refusedOrDone([&] { loadPlane(pc.vga, plane, "MAP1.BLU"); });
-    pc.console.setMode(DisplayMode::Cga320);
-    refusedOrDone([&] { loadCgaImage(pc.cga, "MAP1.BLU"); });
-
     VgaScreen::Plane plane{};
     refusedOrDone([&] { vgamap::readPlaneImage("MAP1.BLU", plane); });
     vgamap::Tlv35 app(pc);

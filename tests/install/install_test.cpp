@@ -414,7 +414,9 @@ TEST_F(Installed, HelpAndVersion) {
     const std::string runner = start({program("tellura-script"), "--version"}).out;
     EXPECT_EQ(runner.substr(0, runner.find('\n') + 1), "tellura-script (TELLURA) " + version + "\n");
     EXPECT_NE(runner.find("licensed under CC BY 4.0"), std::string::npos) << runner;
-    EXPECT_EQ(start({program("tellura"), "--version"}).out, "tellura (TELLURA) " + version + "\n");
+    const std::string tellura = start({program("tellura"), "--version"}).out;
+    EXPECT_EQ(tellura.substr(0, tellura.find('\n') + 1), "tellura (TELLURA) " + version + "\n");
+    EXPECT_NE(tellura.find("licensed under CC BY 4.0"), std::string::npos) << tellura;
     EXPECT_NE(start({program("tellura"), "--help"}).out.find("usage: tellura SUBCOMMAND"), std::string::npos);
     // Only the two editions take pictures, only TLV35 has maps to choose.
     EXPECT_NE(start({program("tlv35"), "--help"}).out.find("--map 1|2|3"), std::string::npos);
@@ -1403,7 +1405,7 @@ TEST_F(Installed, DebianPackage) {
                                  "./usr/share/icons/hicolor/scalable/apps/org.tellura.tellura.svg",
                                  "./usr/share/metainfo/org.tellura.tellura.metainfo.xml",
                                  "./usr/share/man/man1/tlv35.1.gz", "./usr/share/doc/tellura/copyright",
-                                 "./usr/share/man/man1/tellura-map.1.gz",
+                                 "./usr/share/man/man1/tellura-map.1.gz", "./usr/libexec/tellura/tellura-map",
                                  "./usr/lib/systemd/user/tellura-map-wallpaper.service"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
 
@@ -1445,6 +1447,42 @@ TEST_F(Installed, MapReadsTheInstalledSettingsAndWritesOnlyThePicture) {
     EXPECT_EQ(usage.err,
               "tellura map: --size 300x200 is out of range: the width goes from 320 to 7680, the height from 200 "
               "to 4320 (see tellura map --help)\n");
+}
+
+// The almanac's subcommands start without the map's libraries: the map is
+// a program of its own in libexec, which tellura runs in its place.
+TEST_F(Installed, MapIsAProgramOfItsOwnAndTelluraLoadsNoneOfItsLibraries) {
+    const fs::path mapProgram = usr() / "libexec/tellura/tellura-map";
+    ASSERT_TRUE(fs::is_regular_file(mapProgram));
+    EXPECT_NE(fs::status(mapProgram).permissions() & fs::perms::others_exec, fs::perms::none);
+    auto needed = [&](const fs::path& binary) {
+        const Result r = run({{"/usr/bin/env", "readelf", "--dynamic", binary.string()}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> libraries;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("(NEEDED)") != std::string::npos)
+                libraries.push_back(line.substr(line.find('[') + 1, line.find(']') - line.find('[') - 1));
+        return libraries;
+    };
+    const std::vector<std::string> tellura = needed(program("tellura")), map = needed(mapProgram);
+    for (const char* library : {"libSDL2", "libfreetype", "libjpeg", "libpng", "libz.", "libX11"})
+        for (const std::string& l : tellura) EXPECT_EQ(l.find(library), std::string::npos) << l;
+    bool sdl = false;
+    for (const std::string& l : map) sdl = sdl || l.rfind("libSDL2", 0) == 0;
+    EXPECT_TRUE(sdl) << "the window is the map program's";
+
+    // The map program missing: one line, status 1.
+    const fs::path bin = scratch / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(program("tellura"), bin / "tellura");
+    const Result missing = start({(bin / "tellura").string(), "map", "--help"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "tellura map: cannot run " + (scratch / "libexec/tellura/tellura-map").string() +
+                               ": No such file or directory (reinstall TELLURA)\n");
+    // The others do not need it.
+    EXPECT_EQ(start({(bin / "tellura").string(), "sun", "--lat", "1", "--lon", "1"}).status, 0);
 }
 
 TEST_F(Installed, MapWallpaperRunsTheCommandAfterEachPictureAndStopsOnSigterm) {

@@ -21,7 +21,7 @@ protected:
         headless_.setClock(year, month, day, hour, minute, 0);
     }
     void draw() {
-        engine_.evaluateSunAndMoon(session.settings, session.shown);
+        session.evaluateSky();
         drawAlmanac(session);
     }
     // The number written just before `marker` on a row.
@@ -143,7 +143,7 @@ TEST_F(AlmanacTest, PolarDayAndPolarNightReplaceTheRiseAndSetRows) {
         session.settings.latDegrees = c.latitude;
         clockAt(1994, 6, 21, 12, 0);
         draw();
-        ASSERT_EQ(engine_.state().noRiseSet, 1);
+        ASSERT_EQ(session.sky.noRiseSet, 1);
         const int riseRow = c.declinationRow - 4;
         EXPECT_EQ(row(riseRow), std::string("     SUNRISE/SUNSET:           None at chosen Latitude (") +
                                     c.latitudeText + " deg)")
@@ -169,8 +169,8 @@ TEST_F(AlmanacTest, SunriseAcrossMidnightChangesBySeconds) {
         clockAt(1994, 3, 20, 12, 0);
         session.settings.clockOffsetDays = day;
         draw();
-        ASSERT_EQ(engine_.state().noRiseSet, 0);
-        (engine_.state().sunriseHour >= 23 ? before : after) = true;
+        ASSERT_EQ(session.sky.noRiseSet, 0);
+        (session.sky.sunriseHour >= 23 ? before : after) = true;
         const std::size_t unit = row(15).find(" seconds ");
         ASSERT_NE(unit, std::string::npos) << row(15);
         EXPECT_LE(std::atoi(row(15).substr(unit - 5, 5).c_str()), 60) << row(15);
@@ -188,10 +188,10 @@ TEST_F(AlmanacTest, FirstDayAfterPolarNightComparesWithTheLastSunrise) {
     session.settings.latMinutes = 0;
     clockAt(1994, 2, 5, 12, 0);
     draw();
-    ASSERT_EQ(engine_.state().noRiseSet, 1);
+    ASSERT_EQ(session.sky.noRiseSet, 1);
     clockAt(1994, 2, 6, 12, 0);
     draw();
-    ASSERT_EQ(engine_.state().noRiseSet, 0);
+    ASSERT_EQ(session.sky.noRiseSet, 0);
     EXPECT_EQ(cells(15, 31, 35), "11:55") << screen();
     EXPECT_EQ(cells(16, 31, 35), "01:27");
     EXPECT_NEAR(numberBefore(15, " seconds later than yesterday"), 31 * 60, 60);
@@ -251,7 +251,7 @@ TEST_F(AlmanacTest, EquinoxWording) {
 
 class SolunarTest : public ScreenTest {
 protected:
-    SolunarTest() { engine_.evaluateSunAndMoon(session.settings, session.shown); }
+    SolunarTest() { session.evaluateSky(); }
     // Runs the table for an entry; true when it waited for the final key.
     bool table(const std::string& entry) {
         type(entry + "\r");
@@ -265,15 +265,15 @@ TEST_F(SolunarTest, ClevelandInJuly1994) {
     for (float daylight : {0.0f, 1.0f}) {
         SCOPED_TRACE(daylight);
         session.settings.daylightSaving = daylight;
-        engine_.evaluateSunAndMoon(session.settings, session.shown);
-        const astro::SunMoonState before = engine_.state();
+        session.evaluateSky();
+        const astro::SunMoonState before = session.sky;
         const PresentSettings settingsBefore = session.settings;
         ASSERT_TRUE(table("7,1994"));
-        // The table reads the engine and the settings and changes neither.
-        EXPECT_EQ(engine_.state().sunriseAngle, before.sunriseAngle);
-        EXPECT_EQ(engine_.state().previousSunsetAngle, before.previousSunsetAngle);
-        EXPECT_EQ(engine_.state().dayEclipticLongitude, before.dayEclipticLongitude);
-        EXPECT_EQ(engine_.state().moonIlluminatedPercent, before.moonIlluminatedPercent);
+        // The table reads the last sky and the settings and changes neither.
+        EXPECT_EQ(session.sky.sunriseAngle, before.sunriseAngle);
+        EXPECT_EQ(session.sky.previousSunsetAngle, before.previousSunsetAngle);
+        EXPECT_EQ(session.sky.dayEclipticLongitude, before.dayEclipticLongitude);
+        EXPECT_EQ(session.sky.moonIlluminatedPercent, before.moonIlluminatedPercent);
         EXPECT_EQ(session.settings.latitude, settingsBefore.latitude);
         EXPECT_EQ(session.settings.daylightSaving, settingsBefore.daylightSaving);
         const Placed placed[] = {

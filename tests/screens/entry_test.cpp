@@ -15,7 +15,7 @@ using screens::switchStdDst;
 
 class EntryTest : public ScreenTest {
 protected:
-    EntryTest() { engine_.readCurrentTime(session.settings, session.shown); }
+    EntryTest() { session.readShown(); }
 };
 
 constexpr double minute = 1.0 / 1440;
@@ -99,7 +99,7 @@ TEST_F(EntryTest, JunkLeftToTheLineInputChangesNothing) {
     type("ab,cd\r8,17\r");
     EXPECT_TRUE(runs([&] { enterTime(session); }));
     ShownDateTime shown;
-    engine_.readCurrentTime(session.settings, shown);
+    shown = astro::shownDateTime(session.now());
     EXPECT_EQ(shown.hour, 8);
     EXPECT_EQ(shown.minute, 17);
 }
@@ -132,7 +132,7 @@ TEST_F(EntryTest, DateEntryAcceptsAndRefuses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         session.settings.clockOffsetDays = 0;
-        engine_.readCurrentTime(session.settings, session.shown);
+        session.readShown();
         const int before = beeps();
         type(std::string(c.line) + "\r");
         const bool returned = runs([&] { enterDate(session); });
@@ -145,7 +145,7 @@ TEST_F(EntryTest, DateEntryAcceptsAndRefuses) {
             continue;
         }
         ShownDateTime shown;
-        engine_.readCurrentTime(session.settings, shown);
+        shown = astro::shownDateTime(session.now());
         EXPECT_EQ(shown.month, c.shownAfter.month);
         EXPECT_EQ(shown.day, c.shownAfter.day);
         EXPECT_EQ(shown.year, c.shownAfter.year);
@@ -185,16 +185,16 @@ TEST_F(EntryTest, DateExamplesOfBothEditions) {
 
 TEST_F(EntryTest, AfterATimeEntryTheDateStaysAndAfterADateEntryTheTime) {
     session.settings.clockOffsetDays = 3.0;   // the program shows 24 June
-    engine_.readCurrentTime(session.settings, session.shown);
+    session.readShown();
     type("6,30\r");
     EXPECT_TRUE(runs([&] { enterTime(session); }));
-    engine_.readCurrentTime(session.settings, session.shown);
+    session.readShown();
     EXPECT_EQ(session.shown.day, 24);
     EXPECT_EQ(session.shown.hour, 6);
     EXPECT_EQ(session.shown.minute, 30);
     type("1,2,2000\r");
     EXPECT_TRUE(runs([&] { enterDate(session); }));
-    engine_.readCurrentTime(session.settings, session.shown);
+    session.readShown();
     EXPECT_EQ(session.shown.month, 1);
     EXPECT_EQ(session.shown.day, 2);
     EXPECT_EQ(session.shown.year, 2000);

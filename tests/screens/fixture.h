@@ -25,8 +25,7 @@ protected:
         : console_(headless_.pc().console),
           pc_{console_, headless_.pc().vga, headless_.pc().cga, headless_.pc().mouse,
               headless_.pc().clock},
-          engine_(pc_),
-          session{pc_, edition, engine_, cleveland(), {}, {}, {}, {}, {}, true, {}} {
+          session{pc_, edition, cleveland(), {}, {}, {}, {}, {}, {}, true, {}} {
         headless_.setClock(1994, 6, 21, 12, 0, 0);
     }
 
@@ -124,7 +123,6 @@ protected:
     HeadlessPc headless_;
     CountingConsole console_;
     Pc pc_;
-    astro::Engine engine_;
 
 public:
     Session session;

@@ -11,7 +11,6 @@ namespace {
 
 using screens::deleteHighlightedLocation;
 using screens::highlightedLocationsMenu;
-using screens::shownAngle;
 
 class HighlightsTest : public ScreenTest {
 protected:
@@ -31,24 +30,6 @@ protected:
         return session.places.entries[static_cast<std::size_t>(i)].comment;
     }
 };
-
-TEST_F(HighlightsTest, ShownDegreesAndMinutes) {
-    struct Case {
-        float value, degrees, minutes;
-    };
-    const Case cases[] = {
-        {41.5f, 41, 30},   {-33.5f, -33, 30}, {-33, -33, 0},  {-151.25f, -151, 15},
-        {0.25f, 0, 15},    {-0.25f, 0, 15},   {10.9999f, 11, 0},   // carried, not 60
-        {-10.9999f, -11, 0}, {41 + 59.0f / 60, 41, 59},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        const screens::ShownAngle shown = shownAngle(c.value);
-        EXPECT_EQ(shown.degrees, c.degrees);
-        EXPECT_EQ(shown.minutes, c.minutes);
-        EXPECT_FALSE(std::signbit(shown.degrees) && shown.degrees == 0);
-    }
-}
 
 TEST_F(HighlightsTest, ListRowsAndMenu) {
     add(-33.5f, -151.25f, "SYDNEY");

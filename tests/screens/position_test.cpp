@@ -62,8 +62,8 @@ TEST_F(PositionTest, LatitudeLimitsOfEachEdition) {
             EXPECT_EQ(enter(), accepts);
             if (accepts) {
                 ASSERT_TRUE(result);
-                EXPECT_EQ(result->latDegrees, c.degrees);
-                EXPECT_EQ(result->latMinutes, c.minutes);
+                EXPECT_EQ(result->latitude.degrees, c.degrees);
+                EXPECT_EQ(result->latitude.minutes, c.minutes);
                 continue;
             }
             // The refusal is on screen and the key that follows asks again.
@@ -78,8 +78,8 @@ TEST_F(PositionTest, LatitudeLimitsOfEachEdition) {
 TEST_F(PositionTest, RefusedLatitudeIsAskedAgainAfterAnyKey) {
     type("p80,0\rx79,59\r-180,0\rc");
     ASSERT_TRUE(enter());
-    EXPECT_EQ(result->latDegrees, 79);
-    EXPECT_EQ(result->lonDegrees, -180);
+    EXPECT_EQ(result->latitude.degrees, 79);
+    EXPECT_EQ(result->longitude.degrees, -180);
 }
 
 TEST_F(PositionTest, LatitudeAndLongitudeScreensWithTheirMessages) {
@@ -138,9 +138,9 @@ TEST_F(PositionTest, LongitudeChecks) {
         type(std::string("p41,30\r") + c.longitude + (c.accepted ? "\rc" : "\r"));
         EXPECT_EQ(enter(), c.accepted);
         if (c.accepted) {
-            EXPECT_EQ(result->lonDegrees, c.degrees);
-            EXPECT_EQ(result->lonMinutes, c.minutes);
-            EXPECT_EQ(result->latDegrees, 41);
+            EXPECT_EQ(result->longitude.degrees, c.degrees);
+            EXPECT_EQ(result->longitude.minutes, c.minutes);
+            EXPECT_EQ(result->latitude.degrees, 41);
         } else {
             EXPECT_TRUE(screenHas(c.message)) << screen();
             EXPECT_TRUE(screenHas("                       Press any key to re-enter longitude"));
@@ -149,8 +149,8 @@ TEST_F(PositionTest, LongitudeChecks) {
     // After a refused longitude only the longitude is asked again.
     type("p41,30\r181,0\r 81,42\rc");
     ASSERT_TRUE(enter());
-    EXPECT_EQ(result->latDegrees, 41);
-    EXPECT_EQ(result->lonDegrees, 81);
+    EXPECT_EQ(result->latitude.degrees, 41);
+    EXPECT_EQ(result->longitude.degrees, 81);
 }
 
 TEST_F(PositionTest, ConfirmationAlignsTheSignedDegrees) {
@@ -186,15 +186,8 @@ TEST_F(PositionTest, MinusZeroDegreesKeepTheirHemisphere) {
     type("p-0,13\r-0,45\rc");
     ASSERT_TRUE(enter());
     ASSERT_TRUE(result.has_value());
-    EXPECT_FLOAT_EQ(screens::decimalDegrees(result->latDegrees, result->latMinutes), -13.0f / 60);
-    EXPECT_FLOAT_EQ(screens::decimalDegrees(result->lonDegrees, result->lonMinutes), -0.75f);
-
-    struct Case {
-        float degrees, minutes, expected;
-    };
-    const Case cases[] = {{41, 30, 41.5f}, {-26, 8, -26 - 8.0f / 60}, {0, 30, 0.5f}, {-0.0f, 30, -0.5f}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(screens::decimalDegrees(c.degrees, c.minutes), c.expected) << c.degrees << "," << c.minutes;
+    EXPECT_FLOAT_EQ(decimalDegrees(result->latitude), -13.0f / 60);
+    EXPECT_FLOAT_EQ(decimalDegrees(result->longitude), -0.75f);
 }
 
 TEST_F(PositionTest, ConfirmationKeys) {
@@ -204,7 +197,7 @@ TEST_F(PositionTest, ConfirmationKeys) {
     EXPECT_EQ(row(2), "                   LATITUDE & LONGITUDE are stated in Degrees");
     type("p41,30\r81,42\rxq\033c");
     ASSERT_TRUE(enter());
-    EXPECT_EQ(result->lonMinutes, 42);
+    EXPECT_EQ(result->longitude.minutes, 42);
 }
 
 TEST_F(PositionTest, FirstScreenOfEachEdition) {

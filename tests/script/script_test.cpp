@@ -23,6 +23,13 @@ std::vector<script::Command> parse(const std::string& text) {
     return commands;
 }
 
+// The keys as inkey() will give them to the program.
+std::vector<std::string> texts(const std::vector<Key>& keys) {
+    std::vector<std::string> out;
+    for (const Key& k : keys) out.push_back(k.text());
+    return out;
+}
+
 TEST(ScriptParse, CommandsAndTheirKeys) {
     const auto c = parse(
         "# a comment\n"
@@ -38,9 +45,9 @@ TEST(ScriptParse, CommandsAndTheirKeys) {
         "key TAB del Ins F1 f10\n"
         "mouse 1 2 2\n");
     ASSERT_EQ(c.size(), 10u);
-    EXPECT_EQ(c[0].keys, (std::vector<std::string>{"a", " ", "b"}));
-    EXPECT_EQ(c[1].keys, (std::vector<std::string>{"1", "2", ",", "3", "\r"}));
-    EXPECT_EQ(c[2].keys, (std::vector<std::string>{"\r", "\x1b", "x", std::string("\0Q", 2), std::string("\0G", 2)}));
+    EXPECT_EQ(texts(c[0].keys), (std::vector<std::string>{"a", " ", "b"}));
+    EXPECT_EQ(texts(c[1].keys), (std::vector<std::string>{"1", "2", ",", "3", "\r"}));
+    EXPECT_EQ(texts(c[2].keys), (std::vector<std::string>{"\r", "\x1b", "x", std::string("\0Q", 2), std::string("\0G", 2)}));
     EXPECT_DOUBLE_EQ(c[3].seconds, 1.5);
     EXPECT_EQ(c[4].buttons, 3);
     EXPECT_EQ(c[5].text, "two  blanks ");
@@ -49,7 +56,7 @@ TEST(ScriptParse, CommandsAndTheirKeys) {
     EXPECT_EQ(c[6].value, 15);
     EXPECT_EQ(c[7].kind, script::Kind::ScreenPng);
     EXPECT_EQ(c[7].lineNumber, 10);
-    EXPECT_EQ(c[8].keys, (std::vector<std::string>{"\t", std::string("\0S", 2), std::string("\0R", 2),
+    EXPECT_EQ(texts(c[8].keys), (std::vector<std::string>{"\t", std::string("\0S", 2), std::string("\0R", 2),
                                                    std::string("\0;", 2), std::string("\0D", 2)}));
     EXPECT_EQ(c[9].buttons, 2) << "buttons as the driver's bits";
 }

@@ -1,6 +1,7 @@
 // The observer most tests use: Cleveland, Ohio, as the shipped settings
 // file has it (zone 5, 41 deg 30 min north, 81 deg 42 min west, standard
-// time, following the system clock). The map options keep the record's
+// time, following the system clock), or on daylight-saving time as the
+// astronomy's reference cases have it. The map options keep the record's
 // defaults; tests of them set their own.
 #pragma once
 
@@ -8,7 +9,9 @@
 
 namespace tellura::testing {
 
-inline PresentSettings cleveland() {
+enum class Saving { Standard, Daylight };
+
+inline PresentSettings cleveland(Saving saving = Saving::Standard) {
     PresentSettings s;
     s.timeZone = 5;
     s.latitude = 41.5f;
@@ -17,6 +20,7 @@ inline PresentSettings cleveland() {
     s.latMinutes = 30;
     s.lonDegrees = 81;
     s.lonMinutes = 42;
+    s.daylightSaving = saving == Saving::Daylight ? 1.0f : 0.0f;
     return s;
 }
 

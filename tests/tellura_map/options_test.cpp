@@ -67,7 +67,16 @@ TEST(MapOptions, UsageErrorsSayWhatIsWrong) {
         {{"--window", "--output=x.png"}, "--output does not go with --window (F12 in the window saves a picture)"},
         {{"--window", "--every=5"}, "--every does not go with --window (F12 in the window saves a picture)"},
         {{"--window", "--at=2026-01-01T00:00:00"}, "--at does not go with --window (the window shows the present moment)"},
-        {{"--window=yes"}, "--window takes no value"},
+        {{"--window=yes"}, "--window takes no value, not 'yes'"},
+        // every word is read, wherever --help stands
+        {{"--help", "--colour"}, "unknown option '--colour'"},
+        {{"--colour", "--help"}, "unknown option '--colour'"},
+        {{"-h", "--size", "10x10"},
+         "--size 10x10 is out of range: the width goes from 320 to 7680, the height from 200 to 4320"},
+        {{"--help=yes"}, "--help takes no value, not 'yes'"},
+        {{"--help", "--help"}, "--help is given twice"},
+        {{"--window", "--output=x.png", "--help"},
+         "--output does not go with --window (F12 in the window saves a picture)"},
         {{"--output=x.png", "--no-labels", "--no-labels"}, "--no-labels is given twice"},
         {{"--output=x.png", "--dir="}, "--dir needs a directory, not an empty text"},
         {{"--output=x.png", "--colour", "red"}, "unknown option '--colour'"},
@@ -116,8 +125,12 @@ TEST(MapOptions, AcceptedValuesAreReadAsMeant) {
     EXPECT_EQ(r.action, MapRequest::Window);
     EXPECT_EQ(r.centre.kind, Centre::Sun);
 
-    ASSERT_TRUE(parseMapOptions(words({"--output=x.png", "--help"}), r, error));
-    EXPECT_EQ(r.action, MapRequest::Help);
+    // Help needs neither --output nor --window.
+    for (const auto& args : {std::vector<std::string>{"--output=x.png", "--help"}, {"--help"}, {"-h", "--window"},
+                             {"--size", "640x400", "--help", "--projection", "globe"}}) {
+        ASSERT_TRUE(parseMapOptions(words(args), r, error)) << args[0] << ": " << error;
+        EXPECT_EQ(r.action, MapRequest::Help) << args[0];
+    }
 }
 
 TEST(MapOptions, AtIsLocalTimeOrUniversalWithZ) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/degrees.h"
 #include "core/settings.h"
 #include "core/stop.h"
 #include "fixture.h"
@@ -13,26 +14,6 @@
 
 namespace tellura::vgamap {
 namespace {
-
-TEST(MouseReadout, DegreesAndMinutesCarryAtSixty) {
-    struct Case {
-        float value;
-        char sign;
-        int degrees, minutes;
-    } cases[] = {
-        {-0.99f, '-', 0, 59}, {-0.999f, '-', 1, 0}, {0.0f, '+', 0, 0},   {41.5f, '+', 41, 30},
-        {-33.8667f, '-', 33, 52}, {179.9999f, '+', 180, 0}, {12.0083f, '+', 12, 0}, {12.0084f, '+', 12, 1},
-    };
-    for (const Case& c : cases) {
-        DegreesMinutes d = splitDegrees(c.value);
-        EXPECT_EQ(d.sign, c.sign) << c.value;
-        EXPECT_EQ(d.degrees, c.degrees) << c.value;
-        EXPECT_EQ(d.minutes, c.minutes) << c.value;
-    }
-    // The signed degrees for the settings never hold a negative zero.
-    EXPECT_FALSE(std::signbit(splitDegrees(-0.5f).signedDegrees()));
-    EXPECT_EQ(splitDegrees(-1.5f).signedDegrees(), -1.0f);
-}
 
 TEST(MouseReadout, TheMeanSunColumnReadsTheSubsolarLongitude) {
     // Column 351 is the mean Sun's at every shift; Greenwich time h + 12
@@ -192,8 +173,8 @@ TEST_F(MouseCalls, ReadoutOfLatitudesJustSouthOfTheEquator) {
         showMouseReadout(app);
         EXPECT_EQ(cells(27, 67, 14), c.line);
         EXPECT_EQ(app.map.pending.latitude, c.latitude);
-        EXPECT_EQ(app.map.pending.latDegrees, c.pendingDegrees);
-        EXPECT_EQ(app.map.pending.latMinutes, c.pendingMinutes);
+        EXPECT_EQ(splitDegrees(app.map.pending.latitude).degrees, c.pendingDegrees);
+        EXPECT_EQ(splitDegrees(app.map.pending.latitude).minutes, c.pendingMinutes);
         mouse.answer = {3, 300, 200};
         headless.typeText("n");
         ASSERT_TRUE(offerRelocation(app));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "astro/engine.h"
 #include "fixture.h"
 #include "vgamap/city_dots.h"
 #include "vgamap/figures.h"
@@ -16,14 +15,13 @@ using vgamaptest::MapTest;
 
 class OverlayTest : public MapTest {
 protected:
-    OverlayTest() : engine(pc()) { pc().console.setMode(DisplayMode::Vga640); }
+    OverlayTest() { pc().console.setMode(DisplayMode::Vga640); }
     int count(int attribute, int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x) n += vga().pixel(x, y) == attribute;
         return n;
     }
-    astro::Engine engine;
 };
 
 TEST_F(OverlayTest, HourLabelsSplitTheMeridianZoneAcrossTheEnds) {

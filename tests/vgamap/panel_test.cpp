@@ -18,18 +18,23 @@ using testing::cleveland;
 
 class PanelTest : public MapTest {
 protected:
-    PanelTest() : engine(pc()) { pc().console.setMode(DisplayMode::Vga640); }
+    PanelTest() { pc().console.setMode(DisplayMode::Vga640); }
 
     void drawAt(int hour, int minute, int second, PresentSettings s = cleveland()) {
         settings = s;
         headless.setClock(1994, 6, 21, hour, minute, second);
-        engine.evaluateSunAndMoon(settings, shown);
-        drawPanel(vga(), {engine, settings, shown, second, 12});
+        evaluate();
+        drawPanel(vga(), {sky, settings, shown, second, 12});
+    }
+    void evaluate() {
+        const astro::Moment moment = astro::readClock(pc().clock, settings.clockOffsetDays);
+        shown = astro::shownDateTime(moment);
+        sky = astro::evaluateSunAndMoon(moment, astro::placeOf(settings), sky.riseAndSet());
     }
 
-    astro::Engine engine;
     PresentSettings settings;
     ShownDateTime shown;
+    astro::SunMoonState sky;
 };
 
 TEST_F(PanelTest, CellsAtAKnownMoment) {
@@ -107,8 +112,8 @@ TEST_F(PanelTest, DatesAreThoseOnEitherSideOfTheDateLine) {
         settings = cleveland();
         settings.clockOffsetDays = c.offsetDays;
         headless.setClock(c.year, c.month, c.day, c.hour, 0, 0);
-        engine.evaluateSunAndMoon(settings, shown);
-        drawPanel(vga(), {engine, settings, shown, 0, 12});
+        evaluate();
+        drawPanel(vga(), {sky, settings, shown, 0, 12});
         std::string at = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day);
         EXPECT_EQ(cells(1, 1, 6), c.first) << at;
         EXPECT_EQ(cells(2, 1, 6), c.second) << at;

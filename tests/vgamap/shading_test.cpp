@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/stop.h"
 #include "fixture.h"
 #include "vgamap/combine.h"
 #include "vgamap/geometry.h"
+#include "vgamap/mapbuild.h"
 #include "vgamap/mapinstall.h"
 #include "vgamap/shading.h"
+#include "vgamap/startup.h"
 
 namespace tellura::vgamap {
 namespace {
@@ -152,6 +155,37 @@ TEST_F(ShadingTest, FirstTwentyFourthOfTheDayShowsTheMapUnshifted) {
             int expected = col < c.shift ? 0 : mapColour(col - c.shift + 63) + (col >= 66 ? 8 : 0);
             EXPECT_EQ(vga().pixel(col, 200), expected) << "shift " << c.shift << ", column " << col;
         }
+    }
+}
+
+// A build draws the shading again only for another sky; whatever it keeps,
+// each build shows what a program started at that moment shows.
+TEST_F(MapTest, EachBuildShowsItsOwnMomentsShading) {
+    struct Case {
+        const char* what;
+        int year, month, day, hour, minute, second;
+    };
+    const Case cases[] = {
+        {"the first build", 1994, 6, 21, 12, 0, 0},
+        {"seconds later, the same sky", 1994, 6, 21, 12, 0, 40},
+        {"the next minute", 1994, 6, 21, 12, 1, 0},
+        {"half a year on", 1994, 12, 21, 12, 1, 0},
+        {"back to the first moment", 1994, 6, 21, 12, 0, 0},
+    };
+    Tlv35 app(pc());
+    startUp(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless.setClock(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        buildMapScreen(app);
+        HeadlessPc fresh;
+        fresh.setClock(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        Tlv35 started(fresh.pc());
+        startUp(started);
+        buildMapScreen(started);
+        EXPECT_TRUE(app.shading.pixels == started.shading.pixels);
+        EXPECT_TRUE(std::equal(vga().attributes(), vga().attributes() + VgaScreen::Width * VgaScreen::Height,
+                               fresh.pc().vga.attributes()));
     }
 }
 

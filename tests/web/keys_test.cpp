@@ -60,7 +60,7 @@ TEST(BrowserKeys, AsTheWindowMapsThem) {
         SCOPED_TRACE(c.key);
         const KeyTranslation t = translateKey(c.key, c.ctrl, c.alt, c.meta);
         EXPECT_EQ(t.use, c.use);
-        EXPECT_EQ(t.dos, c.dos);
+        EXPECT_EQ(t.use == KeyUse::Program ? t.key.text() : "", c.dos);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "core/printable.h"
 #include "core/stop.h"
 #include "platform/emu/cp437.h"
+#include "platform/emu/hostkeys.h"
+#include "platform/emu/idlehost.h"
 #include "platform/emu/machine.h"
 #include "platform/headless/png.h"
 
@@ -65,29 +67,28 @@ bool toSeconds(const std::string& s, double& out) {
     }
 }
 
-bool namedKey(const std::string& name, std::string& key) {
+bool namedKey(const std::string& name, Key& key) {
+    // The hosts' key table, and the blank, which the window and the page
+    // type as text.
     static const struct {
         const char* name;
-        char scan;   // 0: a plain character in `plain`
-        char plain = 0;
+        emu::PcKeyKind kind;
+        char code;
     } table[] = {
-        {"ENTER", 0, key::Enter},   {"ESC", 0, key::Escape}, {"SPACE", 0, ' '},
-        {"BACKSPACE", 0, key::Backspace}, {"UP", scan::Up},  {"DOWN", scan::Down},
-        {"LEFT", scan::Left},       {"RIGHT", scan::Right},  {"HOME", scan::Home},
-        {"END", scan::End},         {"PGUP", scan::PgUp},    {"PGDN", scan::PgDn},
-        {"TAB", 0, '\t'},          {"INS", 82},             {"DEL", 83},
-        {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
-        {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
+#define TELLURA_SCRIPT_ROW(sdl, page, script, kind, code) {script, emu::PcKeyKind::kind, char(code)},
+        TELLURA_HOST_KEYS(TELLURA_SCRIPT_ROW)
+#undef TELLURA_SCRIPT_ROW
+        {"SPACE", emu::PcKeyKind::Plain, ' '},
     };
     const std::string cp = emu::utf8ToCp437(name);
     if (cp.size() == 1 && (name.size() == 1 || cp[0] != '?')) {
-        key = cp;
+        key = Key::typed(cp[0]);
         return true;
     }
     const std::string wanted = upper(name);
     for (const auto& entry : table)
-        if (wanted == entry.name) {
-            key = entry.scan ? std::string{'\0', entry.scan} : std::string(1, entry.plain);
+        if (entry.name && wanted == entry.name) {
+            key = entry.kind == emu::PcKeyKind::Plain ? Key::typed(entry.code) : Key::extended(entry.code);
             return true;
         }
     return false;
@@ -119,14 +120,14 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, std::string& 
         };
         if (word == "type" || word == "line") {
             c.kind = word == "type" ? Kind::Type : Kind::Line;
-            for (char ch : emu::utf8ToCp437(rest(line, wordEnd))) c.keys.emplace_back(1, ch);
-            if (c.kind == Kind::Line) c.keys.emplace_back(1, key::Enter);
+            for (char ch : emu::utf8ToCp437(rest(line, wordEnd))) c.keys.push_back(Key::typed(ch));
+            if (c.kind == Kind::Line) c.keys.push_back(Key::typed(key::Enter));
             if (c.keys.empty()) return fail("nothing to type");
         } else if (word == "key") {
             c.kind = Kind::Key;
             if (args.empty()) return fail("no key named");
             for (const std::string& name : args) {
-                std::string k;
+                Key k;
                 if (!namedKey(name, k)) return fail("unknown key " + name);
                 c.keys.push_back(k);
             }
@@ -203,18 +204,18 @@ std::string screenAttributes(const Pc& pc) {
 
 namespace {
 
-// The program's side of the turn-taking: an idle poll hands the turn back
-// to the script, except while a wait lets the clock run.
-class TurnHost final : public emu::Host {
+// The turn-taking of the script and the program: the program's idle poll
+// hands the turn back to the script, except while a wait lets the clock run.
+class Turns {
 public:
-    void idle(emu::Machine& m) override {
+    // Program side, at each idle poll.
+    void idle(emu::Machine& m) {
         std::unique_lock lock(mutex_);
         if (waitLeft_ > 1e-9) {
             const double step = std::min(Tick, waitLeft_);
             waitLeft_ -= step;
             lock.unlock();
-            if (m.clock.isVirtual()) m.clock.advance(step);
-            else std::this_thread::sleep_for(std::chrono::duration<double>(step));
+            emu::letClockRun(m, step);
             return;
         }
         if (freePolls_ > 0) {
@@ -374,7 +375,9 @@ bool readScriptText(const std::string& name, std::string& text, std::string& err
 int runScript(const std::vector<Command>& commands, const Options& options,
               const std::function<int(Pc&)>& program, std::ostream& messages) {
     emu::Machine machine;
-    TurnHost host;
+    Turns turns;
+    emu::IdleHost host;
+    host.options.onIdle = [&turns](emu::Machine& m) { turns.idle(m); };
     machine.setHost(&host);
     machine.mouse.setPresent(options.mouse);
     if (const auto& t = options.clock) {
@@ -383,7 +386,7 @@ int runScript(const std::vector<Command>& commands, const Options& options,
     }
 
     std::thread runner([&] {
-        host.awaitFirstTurn();
+        turns.awaitFirstTurn();
         // Its exit status is not the script's: the program's own messages
         // are on standard error.
         try {
@@ -394,18 +397,18 @@ int runScript(const std::vector<Command>& commands, const Options& options,
         } catch (...) {
             std::fprintf(stderr, "the program stopped on an unknown exception\n");
         }
-        host.finish();
+        turns.finish();
     });
 
     auto stop = [&](int status) {
-        host.resume(0, 0, true);
+        turns.resume(0, 0, true);
         runner.join();
         return status;
     };
 
-    host.resume();
+    turns.resume();
     for (const Command& c : commands) {
-        if (needsProgram(c.kind) && host.done()) {
+        if (needsProgram(c.kind) && turns.done()) {
             messages << "tellura-script: the program ended before line " << c.lineNumber << ": "
                      << printableText(c.source, 200)
                      << "\n";
@@ -415,16 +418,16 @@ int runScript(const std::vector<Command>& commands, const Options& options,
         case Kind::Type:
         case Kind::Line:
         case Kind::Key:
-            for (const std::string& k : c.keys) machine.pushKey(k);
-            host.resume();
+            for (const Key& k : c.keys) machine.pushKey(k);
+            turns.resume();
             break;
         case Kind::Wait:
-            host.resume(c.seconds);
+            turns.resume(c.seconds);
             break;
         case Kind::Mouse:
             machine.pushMouse(c.x, c.y, c.buttons);
             // Two rounds of its loop for the program to see the pointer.
-            host.resume(0, 2);
+            turns.resume(0, 2);
             break;
         case Kind::ScreenText:
         case Kind::ScreenAttrs:

@@ -32,7 +32,7 @@ struct Command {
     int lineNumber = 0;
     std::string source;              // the line as written
     Kind kind = Kind::Type;
-    std::vector<std::string> keys;   // what inkey() will return, in order
+    std::vector<Key> keys;   // the keys typed, in order
     double seconds = 0;
     int x = 0, y = 0, value = 0;     // mouse / expect-pixel; row, column in x, y
     int buttons = 0;

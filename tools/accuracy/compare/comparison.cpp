@@ -218,10 +218,10 @@ std::vector<Reference> readReferences(std::istream& in, const std::string& name)
 
 AlmanacFigures almanacFigures(const Reference& r) {
     StoppedClock clock(r.year, r.month, r.day);
-    astro::Engine engine(clock);
     const PresentSettings settings = settingsOf(r);
     // What the almanac page prints, from one reading of the clock.
-    const astro::AlmanacFacts facts = engine.almanac(settings);
+    const astro::AlmanacFacts facts =
+        astro::almanacFacts(astro::readClock(clock, settings.clockOffsetDays), astro::placeOf(settings), {});
     const astro::SunMoonState& sm = facts.sky;
 
     AlmanacFigures f;
