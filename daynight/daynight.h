@@ -9,7 +9,8 @@
 // How a caller uses it:
 //   Texture day = readTexture("earth-day.jpg"), night = readTexture("earth-night.jpg");
 //   PreparedTextures prepared = prepareTextures(day, night, {Projection::Kind::flat, 3840, 2160});
-//   Frame frame = render(scene, options, prepared);        // again each minute
+//   Frame frame = render(scene, options, prepared);
+//   updateInto(frame, later, options, prepared);           // a later moment, drawing what changed
 //
 // Labels (text, markers) are another layer: render() draws the Earth, the
 // twilight and the Sun and Moon figures, then hands the picture, the
