@@ -55,12 +55,15 @@ test-unit: build-tests
 web: deps
 	$(call apt-install,$(WEB_PACKAGES))
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu
-	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk
+	cmake --build $(BUILD) -j$(JOBS) --target tellura_emu tellura-icongen
+	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp \
+	  SOURCE_LIST=$(BUILD)/web-sources.mk ICONGEN=$(BUILD)/packaging/tellura-icongen
 
+# make run-web [PORT=8000]
+PORT ?= 8000
 run-web: web
-	@echo "TELLURA in the browser: http://127.0.0.1:8000/ (Ctrl+C stops the server)"
-	cd $(WEB_BUILD)/web && python3 -m http.server 8000 --bind 127.0.0.1
+	@echo "TELLURA in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	cd $(WEB_BUILD)/web && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # Headless Chromium drives the built page; the headless runner is its
 # reference. The browser runs on universal time, as the runner's computer
@@ -74,6 +77,16 @@ bench-web: web tests/web/node_modules/.installed
 	$(MAKE) -f platform/web/web.mk -j$(JOBS) OUT=$(WEB_BUILD) FONT=$(BUILD)/generated/pcfont.cpp SOURCE_LIST=$(BUILD)/web-sources.mk bench
 	cd tests/web && node measure.mjs ../../$(WEB_BUILD)
 	cd tests/web && node measure-map.mjs ../../$(WEB_BUILD)/web
+
+# Lighthouse's scores for the page (README, "In the browser"); pinned in a
+# folder of its own, which the tests do not need.
+.PHONY: lighthouse-web
+lighthouse-web: web tests/web/node_modules/.installed tests/web/lighthouse/node_modules/.installed
+	cd tests/web/lighthouse && node run.mjs ../../../$(WEB_BUILD)/web
+
+tests/web/lighthouse/node_modules/.installed: tests/web/lighthouse/package.json tests/web/lighthouse/package-lock.json
+	cd tests/web/lighthouse && npm ci --no-audit --no-fund --ignore-scripts
+	touch $@
 
 tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
 	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq nodejs npm; }

@@ -6,7 +6,9 @@ int main() {
     using namespace tellura;
     return guardedMain("TELLURA", [] {
         return runInPage({"TLV35", "TLC35", "TINTCARD", "LEAFVIEW"}, [](Pc& pc, const std::string& name) {
-            return launch(pc, programFromName(name), StopNotice::OnScreenToo);
+            // The page's header, title and footer follow each hand-over.
+            return launch(pc, programFromName(name), StopNotice::OnScreenToo,
+                          [](Program p) { showRunningProgram(programName(p)); });
         });
     });
 }

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/firststart.h"
 #include "core/settings.h"
 #include "daynight/daynight.h"
+#include "platform/emu/computerzone.h"
 #include "platform/web/map_params.h"
 
 namespace {
@@ -127,11 +129,13 @@ dn::Texture fromRgba(const std::uint8_t* rgba, int width, int height) {
 
 extern "C" {
 
-// The address and the stored settings (either may be null: the
-// installation's then). 0 when the map can be drawn, else the message
-// says why not.
+// The address, the stored settings (either may be null: the
+// installation's then) and the browser's zone name. 0 when the map can be
+// drawn, else the message says why not. With no stored settings the
+// observer starts from the browser's zone, as the programs' first visit
+// would start them; nothing is kept.
 EMSCRIPTEN_KEEPALIVE int tellura_map_start(const char* query, const char* settings, const char* places,
-                                           double nowUnix) {
+                                           double nowUnix, const char* zoneName) {
     state.message.clear();
     state.params = web::parseMapParams(query ? query : "");
     if (!state.params.errors.empty()) {
@@ -142,6 +146,13 @@ EMSCRIPTEN_KEEPALIVE int tellura_map_start(const char* query, const char* settin
     try {
         place(settingsFileName(Edition::VGA), settings);
         place(highlightsFileName(Edition::VGA), places);
+        if (!settings) {
+            place(zonePlacesFileName, nullptr);
+            // The offsets come from the C library, which asks the browser.
+            const std::string kept = seedFreshSettings({Edition::VGA}, zoneName ? zoneName : "",
+                                                       emu::computerZoneAt(emu::universalNow()));
+            if (!kept.empty()) std::printf("TELLURA map: %s.\n", kept.c_str());
+        }
         loadPresentSettings(Edition::VGA, state.settings, state.places);
     } catch (const std::exception& e) {
         state.message = e.what();

@@ -115,10 +115,10 @@ bool CaretBlink::update(const Machine& m, double ms, std::vector<Rect>& dirty) {
     return on;
 }
 
-int sleepMs(Machine& m, double ms) {
+int sleepMs(Machine& m, double ms, bool caretWakes) {
     const double s = m.clock.now().seconds;
     int wait = int((1.0 - (s - std::floor(s))) * 1000.0) + 2;
-    if (m.console.caretVisible())
+    if (caretWakes && m.console.caretVisible())
         wait = std::min(wait, int(CaretHalfPeriodMs - std::fmod(ms, CaretHalfPeriodMs)) + 1);
     return std::clamp(wait, 1, 1002);
 }

@@ -46,7 +46,7 @@ private:
 };
 
 // How long a host may sleep at `ms`: until the clock's next second, or the
-// caret's next turn while it shows.
-int sleepMs(Machine& machine, double ms);
+// caret's next turn while it shows (unless the host blinks it otherwise).
+int sleepMs(Machine& machine, double ms, bool caretWakes = true);
 
 }  // namespace tellura::emu

@@ -9,8 +9,8 @@
 #include "platform/emu/computerzone.h"
 
 EM_JS(int, pageZoneName, (char* out, int size), {
-    let zone = '';
-    try { zone = Intl.DateTimeFormat().resolvedOptions().timeZone || ''; } catch (e) { zone = ''; }
+    let zone = "";
+    try { zone = Intl.DateTimeFormat().resolvedOptions().timeZone || ""; } catch (e) { zone = ""; }
     stringToUTF8(zone, out, size);
     return 1;
 });

@@ -45,4 +45,6 @@ KeyTranslation translateKey(std::string_view key, bool ctrl, bool alt, bool meta
     return program(Key::typed(cp[0]));
 }
 
+bool pageLeavesToBrowser(std::string_view key) { return key == "Tab" || key == "F1" || key == "F5"; }
+
 }  // namespace tellura::web

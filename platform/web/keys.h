@@ -10,7 +10,7 @@ namespace tellura::web {
 
 enum class KeyUse {
     Browser,      // not the program's: the browser keeps it (its shortcuts)
-    Program,      // `dos` goes to the program
+    Program,      // `key` goes to the program
     FullScreen,   // F11 or Alt+Enter
 };
 
@@ -23,5 +23,10 @@ struct KeyTranslation {
 // character the keyboard layout produced. Ctrl or Alt alone make a browser
 // shortcut; both together are AltGr and type.
 KeyTranslation translateKey(std::string_view key, bool ctrl, bool alt, bool meta);
+
+// Keys that stay the browser's on the page although the window passes them
+// on, none of the programs reading them: Tab and Shift+Tab move the focus
+// on, F1 is the browser's help, F5 reloads.
+bool pageLeavesToBrowser(std::string_view key);
 
 }  // namespace tellura::web

@@ -10,6 +10,7 @@ Module.map = (function () {
     firstPictureAt: 0,   // performance.now() of the first picture
     labels: null,        // the last picture's observer, places and sky
     settingsFrom: '',    // 'browser' or 'installation'
+    kept: '',            // 'kept' once the worker holds the page's files
     timings: {},         // performance.now() of each step of the first picture
   };
   const step = (name) => { if (!(name in t.timings)) t.timings[name] = performance.now(); };
@@ -234,6 +235,7 @@ Module.map = (function () {
       if (t.renders++ === 0) {
         t.firstPictureAt = performance.now();
         $('loading').hidden = true;
+        keepOffline();
       }
       if (quick) {
         quick = false;
@@ -300,6 +302,21 @@ Module.map = (function () {
     window.addEventListener('resize', () => resized(null));
   };
 
+  // After the first picture, when the maps are in the browser's cache, the
+  // worker keeps this page's files too: from then on it opens without a
+  // network.
+  const keepOffline = () => {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => { t.kept = e.data; };
+        registration.active.postMessage('keep-map', [channel.port2]);
+      })
+      .catch((e) => { t.kept = 'failed: ' + e; });
+  };
+
   // The link back keeps the clock the map was asked for.
   const linkBack = () => {
     const clock = new URLSearchParams(location.search).get('clock');
@@ -317,8 +334,10 @@ Module.map = (function () {
     if (places) both.set(places, placesAt);
     const at = Module._tellura_map_buffer(both.length);
     HEAPU8.set(both, at);
-    const status = Module.ccall('tellura_map_start', 'number', ['string', 'number', 'number', 'number'],
-      [location.search, settings ? at : 0, places ? at + placesAt : 0, Date.now() / 1000]);
+    let zone = '';
+    try { zone = Intl.DateTimeFormat().resolvedOptions().timeZone || ''; } catch (e) { zone = ''; }
+    const status = Module.ccall('tellura_map_start', 'number', ['string', 'number', 'number', 'number', 'string'],
+      [location.search, settings ? at : 0, places ? at + placesAt : 0, Date.now() / 1000, zone]);
     const message = UTF8ToString(Module._tellura_map_message());
     if (status === 2) {
       t.state = 'refused';

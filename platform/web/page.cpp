@@ -15,9 +15,13 @@
 #include "platform/web/firstvisit.h"
 #include "platform/web/keys.h"
 #include "platform/web/params.h"
+#include "platform/web/summary.h"
 
 // The page's side of the host lives in pre.js as Module.tellura; these are
 // the calls into it.
+EM_JS(int, pageQueryBytes, (), {
+    return lengthBytesUTF8(location.search);
+});
 EM_JS(void, pageQuery, (char* out, int size), {
     stringToUTF8(location.search, out, size);
 });
@@ -27,8 +31,11 @@ EM_JS(void, pageShowErrors, (const char* text), {
 EM_JS(void, pageStarted, (const char* program), {
     Module.tellura.started(UTF8ToString(program));
 });
-EM_JS(void, pageEnded, (const char* program, int status), {
-    Module.tellura.ended(UTF8ToString(program), status);
+EM_JS(void, pageEnded, (int status), {
+    Module.tellura.ended(status);
+});
+EM_JS(void, pageShowProgram, (const char* program), {
+    Module.tellura.showProgram(UTF8ToString(program));
 });
 EM_JS(void, pagePresent, (const void* pixels, int width, int height, int x, int y, int w, int h), {
     Module.tellura.present(pixels, width, height, x, y, w, h);
@@ -48,6 +55,13 @@ EM_JS(void, pageToggleFullscreen, (), {
 });
 EM_JS(void, pageWake, (), {
     Module.tellura.wake();
+});
+EM_JS(void, pageCaret, (int x, int y, int w, int h, const void* on, const void* off), {
+    Module.tellura.caretCell(x, y, w, h, on, off);
+});
+// Something new is on the screen: the key bar and the text mirror look again.
+EM_JS(void, pageDrawn, (int caret, int graphics), {
+    Module.tellura.drawn(caret, graphics);
 });
 // Resolves after `ms` or as soon as an event wakes it.
 EM_ASYNC_JS(void, pageWait, (int ms), {
@@ -72,14 +86,14 @@ public:
     explicit Page(emu::Machine& machine) : m_(machine) {}
 
     void listen() {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onKey);
+        emscripten_set_keydown_callback("#screen", this, true, &Page::onKey);
         emscripten_set_mousemove_callback("#screen", this, true, &Page::onMouse);
         emscripten_set_mousedown_callback("#screen", this, true, &Page::onMouse);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &Page::onMouseUp);
     }
 
     void quiet() {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_keydown_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mousemove_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mousedown_callback("#screen", nullptr, true, nullptr);
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
@@ -108,7 +122,7 @@ public:
             seenChanges_ = m.changes();
             return;
         }
-        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs()));
+        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs(), false));
         lastYield_ = nowMs();
         tick(m);
         present(m);
@@ -118,6 +132,24 @@ public:
     void beep(emu::Machine&) override { pageBeep(ToneHz, ToneMs); }
 
     std::string screenText() const { return emu::consoleText(m_.console); }
+
+    std::string mapSummary(Edition edition) { return web::liveMapSummary(edition, m_.clock); }
+
+    // A key of the page's key bar, named as the browser names keys: it
+    // reaches the program exactly as the same key typed would.
+    void press(std::string_view name) {
+        const web::KeyTranslation k = web::translateKey(name, false, false, false);
+        if (k.use == web::KeyUse::Program) m_.pushKey(k.key);
+        else if (k.use == web::KeyUse::FullScreen) pageToggleFullscreen();
+        pageWake();
+    }
+
+    // Buttons from a touch (a tap moves, two fingers are both buttons), at
+    // the place the page last tracked.
+    void buttons(int pressed) {
+        pointer(static_cast<unsigned short>(pressed));
+        pageWake();
+    }
 
 private:
     void tick(emu::Machine& m) {
@@ -137,6 +169,7 @@ private:
     // True when the key was the program's (the browser then does nothing
     // with it); shortcuts of the browser itself pass through.
     bool key(const EmscriptenKeyboardEvent& e) {
+        if (web::pageLeavesToBrowser(e.key)) return false;
         const web::KeyTranslation k = web::translateKey(e.key, e.ctrlKey, e.altKey, e.metaKey);
         switch (k.use) {
         case web::KeyUse::Browser: return false;
@@ -178,6 +211,14 @@ private:
         m_.mouse.moveTo(x, y, domButtons & 3);
     }
 
+    // 0x00RRGGBB to the canvas's bytes R, G, B, A (little endian).
+    static void toCanvas(const std::uint32_t* src, std::uint32_t* dst, int n) {
+        for (int x = 0; x < n; ++x) {
+            const std::uint32_t p = src[x];
+            dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+        }
+    }
+
     void present(emu::Machine& m) {
         const int width = m.displayWidth(), height = m.displayHeight();
         if (width != width_ || height != height_) {
@@ -187,31 +228,64 @@ private:
             m.markAllDirty();
         }
         std::vector<emu::Rect> rects = m.takeDirty();
-        const bool caretOn = caret_.update(m, nowMs(), rects);
+        const bool caretShown = m.console.caretVisible();
+        if (!rects.empty() || caretShown != caretShown_) drawn_ = true;
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
             pagePointerHidden(own);
             ownPointer_ = own;
         }
+        // The picture without the caret; the page blinks the caret itself.
+        const emu::Rect cell = caretCell(m);
+        bool caretTouched = caretShown != caretShown_ || cell.x0 != caretAt_.x0 || cell.y0 != caretAt_.y0;
         for (emu::Rect r : rects) {
             r.x0 = std::max(r.x0, 0);
             r.y0 = std::max(r.y0, 0);
             r.x1 = std::min(r.x1, width);
             r.y1 = std::min(r.y1, height);
             if (r.empty()) continue;
+            if (r.x0 < cell.x1 && cell.x0 < r.x1 && r.y0 < cell.y1 && cell.y0 < r.y1) caretTouched = true;
             scratch_.resize(std::size_t(r.width()) * r.height());
-            m.render(r, scratch_.data(), r.width(), caretOn);
-            // 0x00RRGGBB to the canvas's bytes R, G, B, A (little endian).
-            for (int y = 0; y < r.height(); ++y) {
-                const std::uint32_t* src = scratch_.data() + std::size_t(y) * r.width();
-                std::uint32_t* dst = frame_.data() + std::size_t(r.y0 + y) * width + r.x0;
-                for (int x = 0; x < r.width(); ++x) {
-                    const std::uint32_t p = src[x];
-                    dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
-                }
-            }
+            m.render(r, scratch_.data(), r.width(), false);
+            for (int y = 0; y < r.height(); ++y)
+                toCanvas(scratch_.data() + std::size_t(y) * r.width(), frame_.data() + std::size_t(r.y0 + y) * width + r.x0,
+                         r.width());
             pagePresent(frame_.data(), width, height, r.x0, r.y0, r.width(), r.height());
         }
+        if (caretTouched && (caretShown || caretShown_)) showCaret(m, caretShown ? cell : emu::Rect{});
+        caretShown_ = caretShown;
+        caretAt_ = cell;
+        if (drawn_) {
+            drawn_ = false;
+            pageDrawn(caretShown_ ? 1 : 0, m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0);
+        }
+    }
+
+    static emu::Rect caretCell(const emu::Machine& m) {
+        const int h = m.console.cellHeight(), c = m.console.cursorColumn(), r = m.console.cursorRow();
+        return emu::Rect{(c - 1) * 8, (r - 1) * h, c * 8, r * h};
+    }
+
+    // Hands the page the caret's cell as it looks with the caret and
+    // without; the page's own timer blinks it, so the program sleeps on
+    // through the blinks. An empty cell: no caret.
+    void showCaret(const emu::Machine& m, emu::Rect cell) {
+        cell.x1 = std::min(cell.x1, width_);
+        cell.y1 = std::min(cell.y1, height_);
+        if (cell.empty() || cell.x0 < 0 || cell.y0 < 0) {
+            pageCaret(0, 0, 0, 0, nullptr, nullptr);
+            return;
+        }
+        const int w = cell.width(), h = cell.height();
+        scratch_.resize(std::size_t(w) * h);
+        caretOn_.resize(std::size_t(w) * h);
+        caretOff_.resize(std::size_t(w) * h);
+        m.render(cell, scratch_.data(), w, true);
+        for (int y = 0; y < h; ++y) {
+            toCanvas(scratch_.data() + std::size_t(y) * w, caretOn_.data() + std::size_t(y) * w, w);
+            std::copy_n(frame_.data() + std::size_t(cell.y0 + y) * width_ + cell.x0, w, caretOff_.data() + std::size_t(y) * w);
+        }
+        pageCaret(cell.x0, cell.y0, w, h, caretOn_.data(), caretOff_.data());
     }
 
     emu::Machine& m_;
@@ -221,8 +295,10 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> frame_, scratch_;
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
-    emu::CaretBlink caret_;
     bool ownPointer_ = false;
+    bool caretShown_ = false, drawn_ = false;
+    emu::Rect caretAt_{};
+    std::vector<std::uint32_t> caretOn_, caretOff_;
 };
 
 Page* activePage = nullptr;
@@ -230,10 +306,13 @@ std::string lastScreen;   // after the program ended
 
 }  // namespace
 
+void showRunningProgram(const std::string& program) { pageShowProgram(program.c_str()); }
+
 int runInPage(const std::vector<std::string>& programs, const std::function<int(Pc&, const std::string&)>& run) {
-    std::vector<char> query(4096);
+    // All of it: a long address is refused, not read in part.
+    std::vector<char> query(std::size_t(pageQueryBytes()) + 1);
     pageQuery(query.data(), int(query.size()));
-    const web::PageParams params = web::parsePageParams(query.data(), programs);
+    const web::PageParams params = web::parsePageParams(std::string_view(query.data()), programs);
     if (!params.errors.empty()) {
         std::string text;
         for (const std::string& e : params.errors) text += e + "\n";
@@ -261,11 +340,26 @@ int runInPage(const std::vector<std::string>& programs, const std::function<int(
     lastScreen = page.screenText();
     activePage = nullptr;
     machine.setHost(nullptr);
-    pageEnded(params.program.c_str(), status);
+    pageEnded(status);
     return status;
 }
 
 }  // namespace tellura
+
+// The page's key bar and touch.
+extern "C" EMSCRIPTEN_KEEPALIVE void tellura_press(const char* key) {
+    if (tellura::activePage) tellura::activePage->press(key);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tellura_buttons(int pressed) {
+    if (tellura::activePage) tellura::activePage->buttons(pressed);
+}
+
+// The live map in words, for the page's text mirror (1: TLV35, 2: TLC35).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tellura_map_summary(int edition) {
+    static std::string text;
+    text = tellura::activePage ? tellura::activePage->mapSummary(edition == 2 ? tellura::Edition::CGA : tellura::Edition::VGA) : "";
+    return text.c_str();
+}
 
 // The test hook behind Module.tellura.screenText(): the text grid, UTF-8.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tellura_screen_text() {

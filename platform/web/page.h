@@ -17,4 +17,7 @@ namespace tellura {
 // `run` with the chosen program's name. Returns what `run` returns.
 int runInPage(const std::vector<std::string>& programs, const std::function<int(Pc&, const std::string&)>& run);
 
+// Names the program now running on the page (its header, title, footer).
+void showRunningProgram(const std::string& program);
+
 }  // namespace tellura

@@ -81,6 +81,11 @@ PageParams parsePageParams(std::string_view query, const std::vector<std::string
     PageParams p;
     if (!programs.empty()) p.program = programs.front();
     if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    if (query.size() > MaxQueryBytes) {
+        p.errors.push_back("The address is too long: its parameters take " + std::to_string(query.size()) +
+                           " bytes, and this page reads at most " + std::to_string(MaxQueryBytes) + ".");
+        return p;
+    }
     bool seenProgram = false, seenClock = false, seenReset = false;
     auto once = [&](bool& seen, const std::string& name) {
         if (seen) p.errors.push_back("The parameter " + name + " is given twice.");

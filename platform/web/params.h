@@ -2,6 +2,7 @@
 // reset to the shipped settings. Plain C++ so that it is tested natively.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ struct PageParams {
     bool reset = false;           // back to the shipped settings
     std::vector<std::string> errors;   // one sentence each; empty when all is well
 };
+
+// Longer parameters are refused whole rather than read in part.
+inline constexpr std::size_t MaxQueryBytes = 4096;
 
 // `query` is the address's search part, with or without its leading '?'.
 // The first accepted name is the default program.

@@ -13,6 +13,12 @@ Module.tellura = (function () {
     storageError: '',
   };
   const $ = (id) => document.getElementById(id);
+  // The page loads this script after its own, when the document may be
+  // parsed already.
+  t.ready = (fn) => {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
+    else fn();
+  };
 
   // ---- screen ------------------------------------------------------------
   let context = null;
@@ -27,6 +33,26 @@ Module.tellura = (function () {
     const frame = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(frame, width, height), 0, 0, x, y, w, h);
     if (t.frames++ === 0) t.firstFrameAt = performance.now();
+  };
+
+  // The caret blinks by the page's timer, in step with the other hosts'
+  // (on for the first 266 ms of every 532): only its cell is drawn, and the
+  // program is not woken for it.
+  const CaretHalfPeriod = 266;
+  let caret = null, caretTimer = null;
+  const drawCaret = () => {
+    clearTimeout(caretTimer);
+    caretTimer = null;
+    if (!caret || !context) return;
+    const now = performance.now(), phase = now % (2 * CaretHalfPeriod);
+    context.putImageData(phase < CaretHalfPeriod ? caret.on : caret.off, caret.x, caret.y);
+    caretTimer = setTimeout(drawCaret, CaretHalfPeriod - phase % CaretHalfPeriod + 1);
+  };
+  t.caretCell = (x, y, w, h, on, off) => {
+    const copy = (at) => new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4).slice(), w, h);
+    caret = w > 0 ? { x, y, on: copy(on), off: copy(off) } : null;
+    if (caret) drawCaret();
+    else clearTimeout(caretTimer);
   };
 
   // Every mode fills the same 4:3 area, as large as the stage allows, in
@@ -67,11 +93,30 @@ Module.tellura = (function () {
   t.pointer = [0, 0];
   const track = (e) => {
     const canvas = $('screen');
-    if (!canvas) return;
+    if (!canvas || (e.pointerType === 'touch' && !e.isPrimary)) return;
     const box = canvas.getBoundingClientRect();
     if (box.width > 0 && box.height > 0) t.pointer = [(e.clientX - box.left) / box.width, (e.clientY - box.top) / box.height];
   };
   for (const type of ['pointermove', 'pointerdown', 'pointerup']) document.addEventListener(type, track, true);
+
+  // Touch on the picture is the mouse: a finger moves the pointer, and the
+  // readout follows it while it is held; a second finger is both buttons
+  // pressed together (move here), lifted when the fingers leave.
+  const buttons = (pressed) => { if (Module._tellura_buttons) Module._tellura_buttons(pressed); };
+  const fingers = new Set();
+  const touchDown = (e) => {
+    if (e.pointerType !== 'touch') return;
+    e.preventDefault();   // no mouse events made up from the touch
+    fingers.add(e.pointerId);
+    buttons(fingers.size >= 2 ? 3 : 0);
+  };
+  const touchMove = (e) => {
+    if (e.pointerType === 'touch' && e.isPrimary && fingers.has(e.pointerId)) buttons(fingers.size >= 2 ? 3 : 0);
+  };
+  const touchUp = (e) => {
+    if (e.pointerType !== 'touch' || !fingers.delete(e.pointerId)) return;
+    if (fingers.size === 0) buttons(0);
+  };
 
   t.pointerHidden = (hidden) => { $('screen').style.cursor = hidden ? 'none' : ''; };
 
@@ -79,6 +124,24 @@ Module.tellura = (function () {
     const stage = $('stage');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  };
+
+  // ---- what the screen shows, for the key bar and the text mirror -------
+  // The program says when it has drawn; those who read the screen's text
+  // look once things have settled, not at every row drawn.
+  t.caret = false;          // a line entry waits, its caret showing
+  t.graphics = 0;           // 0 text, 1 VGA, 2 CGA
+  t.watchers = [];          // called with the screen's text
+  let looking = null;
+  t.drawn = (caret, graphics) => {
+    t.caret = !!caret;
+    t.graphics = graphics;
+    if (looking) return;
+    looking = setTimeout(() => {
+      looking = null;
+      const text = t.screenText();
+      for (const watch of t.watchers) watch(text);
+    }, 120);
   };
 
   // ---- speaker -----------------------------------------------------------
@@ -126,9 +189,20 @@ Module.tellura = (function () {
     }
     box.hidden = lines.length === 0;
   };
+  // An address of this page for `program`, keeping the other parameters
+  // (the clock above all) but never a reset.
+  const addressFor = (program, reset) => {
+    const params = new URLSearchParams();
+    params.set('program', program);
+    new URLSearchParams(location.search).forEach((value, name) => {
+      if (name !== 'program' && name !== 'reset') params.append(name, value);
+    });
+    if (reset) params.set('reset', '1');
+    return '?' + params.toString();
+  };
   const startLink = (program) => {
     const a = document.createElement('a');
-    a.href = '?program=' + encodeURIComponent(program);
+    a.href = addressFor(program);
     a.textContent = 'Start ' + program + ' again';
     return a;
   };
@@ -138,6 +212,7 @@ Module.tellura = (function () {
     $('loading').hidden = true;
     $('program').textContent = 'nothing';
     $('stage').hidden = true;
+    document.body.classList.add('nostage');
     say('message', ['TELLURA does not start with this address:'].concat(text.trim().split('\n')));
     const p = document.createElement('p');
     const a = document.createElement('a');
@@ -147,23 +222,44 @@ Module.tellura = (function () {
     $('message').appendChild(p);
   };
 
-  t.started = (program) => {
-    t.state = 'running';
+  // The header, the title, the footer's keys and the links name the
+  // program running now, through every hand-over.
+  t.showProgram = (program) => {
     t.program = program;
-    $('loading').hidden = true;
     $('program').textContent = program;
     document.title = program + ' \u2013 TELLURA';
     for (const row of document.querySelectorAll('[data-keys]')) row.hidden = row.dataset.keys !== program;
-    $('reset').href = '?program=' + encodeURIComponent(program) + '&reset=1';
-    t.layout();
+    for (const a of document.querySelectorAll('a[data-program]')) a.href = addressFor(a.dataset.program);
+    $('reset').href = addressFor(program, true);
+    // The map page takes the clock alone.
+    const clock = new URLSearchParams(location.search).get('clock');
+    $('map-page').href = 'map.html' + (clock === null ? '' : '?clock=' + encodeURIComponent(clock));
+    $('screen').setAttribute('aria-label', program + ' screen: type here; its text follows below');
   };
 
-  t.ended = (program, status) => {
+  t.started = (program) => {
+    t.state = 'running';
+    $('loading').hidden = true;
+    t.showProgram(program);
+    t.layout();
+    // Keys go to the program while the picture has the focus.
+    $('screen').focus({ preventScroll: true });
+  };
+
+  // The picture gives way to the message, whose link takes the focus: it
+  // is where the eye, the finger and the keyboard are.
+  t.ended = (status) => {
     t.state = 'ended';
     say('message', [status === 0 ? 'The program has ended.' : 'The program has stopped.']);
     const p = document.createElement('p');
-    p.appendChild(startLink(program));
+    const again = startLink(t.program);
+    p.appendChild(again);
     $('message').appendChild(p);
+    $('stage').hidden = true;
+    document.body.classList.add('nostage');
+    if ($('keybar')) $('keybar').hidden = true;
+    t.caretCell(0, 0, 0, 0, 0, 0);
+    again.focus();
   };
 
   // ---- working folder ----------------------------------------------------
@@ -304,10 +400,23 @@ Module.tellura = (function () {
 
   window.addEventListener('resize', () => t.layout());
   document.addEventListener('fullscreenchange', () => t.layout());
-  document.addEventListener('DOMContentLoaded', () => {
+  t.ready(() => {
     t.layout();
+    const reset = $('reset');
+    if (reset) reset.addEventListener('click', (e) => {
+      if (!window.confirm('Forget the settings and highlighted places saved in this browser, and start again with the shipped ones?')) e.preventDefault();
+    });
     const canvas = $('screen');
-    if (canvas) canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    if (!canvas) return;
+    // The stage changes size with the key bar, the menu and the messages too.
+    if (window.ResizeObserver) new ResizeObserver(() => t.layout()).observe($('stage'));
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The program's mouse handler keeps the browser from focusing the
+    // picture on a click: focus it here, so that typing follows the click.
+    canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+    canvas.addEventListener('pointerdown', touchDown);
+    canvas.addEventListener('pointermove', touchMove);
+    for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, touchUp);
   });
   return t;
 })();

@@ -72,6 +72,9 @@ describe('the browser\'s time zone', () => {
     await page.emulateTimezone('Asia/Tokyo');
     await open(page, server.url);
     await waitForText(page, 'ESC for Main Menu');
+    // The seeded settings reach the browser's storage a moment after the
+    // map shows; a reload before that would be a first visit again.
+    await page.waitForFunction(() => Module.tellura.saves > 0, { timeout: 10000 });
     await page.emulateTimezone('Europe/Berlin');
     await open(page, server.url);
     await page.keyboard.press('Escape');

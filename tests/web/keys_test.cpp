@@ -64,5 +64,10 @@ TEST(BrowserKeys, AsTheWindowMapsThem) {
     }
 }
 
+TEST(BrowserKeys, ThePageLeavesFocusReloadAndHelpToTheBrowser) {
+    for (const char* key : {"Tab", "F1", "F5"}) EXPECT_TRUE(pageLeavesToBrowser(key)) << key;
+    for (const char* key : {"Enter", " ", "Escape", "F2", "F10", "t", "ArrowUp"}) EXPECT_FALSE(pageLeavesToBrowser(key)) << key;
+}
+
 }  // namespace
 }  // namespace tellura::web

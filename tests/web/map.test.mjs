@@ -3,8 +3,10 @@
 // programs' page, the links between the two pages and the address's faults.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import { serve, browser, open } from './harness.mjs';
+import { serve, browser, open, waitForText } from './harness.mjs';
 
 const root = path.resolve(process.env.TELLURA_WEB || '../../build-web/web');
 
@@ -18,10 +20,11 @@ after(async () => {
   await server?.close();
 });
 
-async function newPage(viewport = { width: 1024, height: 820 }) {
+async function newPage(viewport = { width: 1024, height: 820 }, zone = null) {
   const context = await chromium.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
+  if (zone) await page.emulateTimezone(zone);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
@@ -199,11 +202,34 @@ describe('the true-colour map page', () => {
     await page.closeAll();
   });
 
+  // Before the programs' page has kept any settings, the observer starts
+  // where the programs' first visit would start it: the browser's zone and
+  // its place, or the shipped place when the zone has none.
+  const zones = [
+    { zone: 'Asia/Tokyo', latitude: 35.65, longitude: 139.75, utcOffsetHours: 9 },
+    { zone: 'Europe/Berlin', latitude: 52.5, longitude: 13.3667 },
+    { zone: 'UTC', latitude: 41.5, longitude: -81.7, utcOffsetHours: -5 },
+  ];
+  for (const z of zones) {
+    test(`a first visit in ${z.zone} puts the observer at ${z.latitude}, ${z.longitude} and stores nothing`, async () => {
+      const page = await newPage(undefined, z.zone);
+      assert.equal(await openMap(page), 'drawn');
+      const o = await page.evaluate(() => Module.map.labels.observer);
+      assert.ok(Math.abs(o.latitude - z.latitude) < 0.01 && Math.abs(o.longitude - z.longitude) < 0.01, JSON.stringify(o));
+      if (z.utcOffsetHours !== undefined) assert.equal(o.utcOffsetHours, z.utcOffsetHours);
+      assert.deepEqual(await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name)), []);
+      assert.deepEqual(page.errors, []);
+      await page.closeAll();
+    });
+  }
+
   test('the programs\' page links to the map, and the map back, keeping the clock', async () => {
     const page = await newPage();
     await open(page, server.url + '?clock=2026-06-21T12:03:10');
     await Promise.all([page.waitForNavigation(), page.click('#map-page')]);
-    assert.equal(new URL(page.url()).pathname, '/map.html');
+    const there = new URL(page.url());
+    assert.equal(there.pathname, '/map.html');
+    assert.deepEqual([...there.searchParams], [['clock', '2026-06-21T12:03:10']]);
     await page.waitForFunction(() => window.Module && Module.map && Module.map.state === 'drawn', { timeout: 20000 });
 
     await openMap(page, '?clock=2026-06-21T12:03:10');
@@ -216,6 +242,27 @@ describe('the true-colour map page', () => {
     assert.deepEqual(page.errors, []);
     await page.closeAll();
   });
+
+  // axe-core: nothing serious or critical on the map, nor on its refusal,
+  // at a desktop's size and a phone's.
+  const axePath = path.resolve('node_modules/axe-core/axe.min.js');
+  const checked = [
+    ['the map', '?clock=2026-06-21T12:00:00', 'drawn', undefined],
+    ['the map on a phone', '?clock=2026-06-21T12:00:00', 'drawn', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ['a refused address', '?colour=red', 'refused', undefined],
+  ];
+  for (const [name, query, state, viewport] of checked) {
+    test(`axe finds nothing serious on ${name}`, async () => {
+      const page = await newPage(viewport);
+      assert.equal(await openMap(page, query), state);
+      await page.addScriptTag({ path: axePath });
+      const found = await page.evaluate(async () => (await axe.run(document)).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, []);
+      await page.closeAll();
+    });
+  }
 
   const refused = [
     ['?clock=2026-02-31T12:00:00', 'clock=2026-02-31T12:00:00: February 2026 has 28 days.'],
@@ -237,4 +284,69 @@ describe('the true-colour map page', () => {
       await page.closeAll();
     });
   }
+});
+
+describe('the map page without a network', () => {
+  // A copy of the built folder on a server of its own, which the test can
+  // stop and change.
+  async function ownServer() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-map-'));
+    fs.cpSync(root, dir, { recursive: true });
+    return { dir, server: await serve(dir) };
+  }
+  const kept = (page) => page.waitForFunction(() => Module.map.kept !== '', { timeout: 20000, polling: 100 })
+    .then(() => page.evaluate(() => Module.map.kept));
+  const offlineMap = async (page, url) => {
+    await page.goto(url + 'map.html?clock=2026-06-21T12:00:00', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.map && Module.map.state !== 'loading', { timeout: 20000 });
+    assert.equal(await page.evaluate(() => Module.map.state), 'drawn');
+    assert.ok(await page.evaluate(() => Module.map.labels.subSolar.latitude > 23));
+  };
+
+  test('after the first visit the map, and the programs, start without a network', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await page.goto(own.url + 'map.html', { waitUntil: 'load' });
+      assert.equal(await kept(page), 'kept');
+      await own.close();
+      await offlineMap(page, own.url);
+      // The worker the map page set up keeps the programs as well.
+      await open(page, own.url + '?program=LEAFVIEW');
+      await waitForText(page, 'HELP - page  1 of 10');
+    } finally {
+      await page.closeAll();
+      await own.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('a new build\'s worker keeps the map for a browser that has opened it', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await page.goto(own.url + 'map.html', { waitUntil: 'load' });
+      assert.equal(await kept(page), 'kept');
+      const sw = path.join(dir, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const Version = '[^']*'/, "const Version = 'next'"));
+      // The programs' page finds the new worker; the map is not opened again.
+      await open(page, own.url);
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'tellura-next' &&
+        (await (await caches.open('tellura-next')).match('earth-night.jpg')) !== undefined, { timeout: 20000, polling: 100 });
+      await own.close();
+      await offlineMap(page, own.url);
+    } finally {
+      await page.closeAll();
+      await own.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('opened as a file the map says how to serve it', async () => {
+    const page = await newPage();
+    await page.goto('file://' + path.join(root, 'map.html'), { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.map && Module.map.state === 'failed', { timeout: 10000 });
+    assert.match(await page.$eval('#message', (e) => e.textContent), /Serve this folder over HTTP \(make run-web/);
+    await page.closeAll();
+  });
 });

@@ -1,5 +1,5 @@
 // Speed and size of the map page, measured (not a test): the bytes over the
-// wire, the first picture from an empty cache, the idle CPU of Chromium's
+// wire, the first picture from an empty and a warm cache, the idle CPU of Chromium's
 // renderer and one picture's cost. `node measure-map.mjs [WEB_DIR]`
 // (default ../../build-web/web).
 import fs from 'node:fs';
@@ -64,6 +64,26 @@ for (const viewport of [{ width: 1024, height: 820 }, { width: 1920, height: 108
   }
   console.log(`First picture after navigation, empty cache, ${viewport.width} x ${viewport.height} ratio ${viewport.deviceScaleFactor || 1} (ms): ` +
     firsts.map((v) => v.toFixed(0)).join(', '));
+}
+
+// ---- first picture from a warm cache: one context that has shown the map
+// once and whose service worker keeps its files
+{
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1920, height: 1080 });
+  await page.goto(url);
+  await drawn(page);
+  await page.waitForFunction(() => Module.map.kept === 'kept', { timeout: 20000 });
+  const warm = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.goto(url);
+    await drawn(page);
+    warm.push(await page.evaluate(() => Module.map.firstPictureAt));
+  }
+  console.log(`First picture after navigation, warm cache (the service worker's), 1920 x 1080 (ms): ` +
+    warm.map((v) => v.toFixed(0)).join(', '));
+  await context.close();
 }
 
 // ---- idle, and the cost of one picture

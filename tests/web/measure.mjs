@@ -45,14 +45,16 @@ let raw = 0, packed = 0;
 console.log('Transfer size (bytes, gzip -9):');
 // The map page's files (measure-map.mjs) are not the programs'.
 const mapPage = (f) => f === 'map.html' || f.startsWith('tellura-map.') || f.endsWith('.jpg');
-for (const f of fs.readdirSync(root).sort().filter((f) => !mapPage(f))) {
+const files = fs.readdirSync(root, { recursive: true })
+  .filter((f) => fs.statSync(path.join(root, f)).isFile() && !mapPage(f)).sort();
+for (const f of files) {
   const body = fs.readFileSync(path.join(root, f));
   const gz = zlib.gzipSync(body, { level: 9 }).length;
   raw += body.length;
   packed += gz;
-  console.log(`  ${f.padEnd(14)} ${String(body.length).padStart(9)} ${String(gz).padStart(9)}`);
+  console.log(`  ${f.padEnd(22)} ${String(body.length).padStart(9)} ${String(gz).padStart(9)}`);
 }
-console.log(`  ${'total'.padEnd(14)} ${String(raw).padStart(9)} ${String(packed).padStart(9)}`);
+console.log(`  ${'total'.padEnd(22)} ${String(raw).padStart(9)} ${String(packed).padStart(9)}`);
 
 const server = await serve(root);
 const chromium = await browser();
@@ -69,6 +71,33 @@ for (let i = 0; i < 5; ++i) {
   await context.close();
 }
 console.log(`First frame after the load event (ms): ${firsts.map((v) => v.toFixed(0)).join(', ')}`);
+
+// ---- first picture from the start of the navigation: an empty cache (a
+// fresh context each time), then a warm one (the service worker's cache and
+// the browser's, one context visited before)
+const fromStart = async (page) => {
+  await open(page, url);
+  return page.evaluate(() => Module.tellura.firstFrameAt);
+};
+const empty = [], warm = [];
+for (let i = 0; i < 5; ++i) {
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 820 });
+  empty.push(await fromStart(page));
+  await context.close();
+}
+{
+  const context = await chromium.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 820 });
+  await fromStart(page);
+  await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1, { timeout: 20000 });
+  for (let i = 0; i < 5; ++i) warm.push(await fromStart(page));
+  await context.close();
+}
+console.log(`First picture after the navigation's start (ms): empty cache ${empty.map((v) => v.toFixed(0)).join(', ')}; ` +
+  `warm cache ${warm.map((v) => v.toFixed(0)).join(', ')}`);
 
 // ---- idle and redraw
 const page = await chromium.newPage();
@@ -122,6 +151,18 @@ r0 = total(renderers);
 await sleep(idleSeconds * 1000);
 r1 = total(renderers);
 console.log(`Idle on the Main menu over ${idleSeconds} s: renderer ${Math.round((r1 - r0) * clockTick)} ticks`);
+
+// A date entry waits with its caret blinking.
+await page.keyboard.press('c');
+await waitForText(page, 'C H A N G E    M E N U');
+await page.keyboard.press('d');
+await waitForText(page, 'Enter MM,DD,YYYY');
+await sleep(5000);
+r0 = total(renderers);
+await sleep(idleSeconds * 1000);
+r1 = total(renderers);
+console.log(`Idle on the date entry, its caret blinking, over ${idleSeconds} s: renderer ` +
+  `${(100 * (r1 - r0) / idleSeconds).toFixed(2)} % of a core (${Math.round((r1 - r0) * clockTick)} ticks)`);
 
 await server.close();
 

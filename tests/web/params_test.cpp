@@ -95,5 +95,36 @@ TEST(PageParams, LongValuesAreCutInMessages) {
     EXPECT_NE(p.errors.front().find("AAA..."), std::string::npos);
 }
 
+// Forty characters, however many bytes each takes.
+TEST(PageParams, MessagesAreCutBetweenCharacters) {
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";   // two and three bytes
+    const struct {
+        std::string value, shown;
+    } cases[] = {
+        {std::string(39, 'A') + e + "BBB", std::string(39, 'A') + e + "..."},
+        {std::string(38, 'A') + euro + "BBB", std::string(38, 'A') + euro + "B..."},
+        {std::string(40, 'A'), std::string(40, 'A')},
+        {std::string(40, 'A') + e, std::string(40, 'A') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const PageParams p = parsePageParams("?program=" + c.value, programs);
+        ASSERT_EQ(p.errors.size(), 1u);
+        EXPECT_NE(p.errors.front().find("program=" + c.shown + " is no program"), std::string::npos) << p.errors.front();
+    }
+}
+
+TEST(PageParams, AnAddressTooLongIsRefusedWhole) {
+    // Empty parameters are skipped, so the lengths alone decide.
+    const std::string fits = "?clock=2026-06-21T12:00:00" + std::string(MaxQueryBytes - 25, '&');
+    const PageParams read = parsePageParams(fits, programs);
+    EXPECT_TRUE(read.errors.empty());
+    EXPECT_TRUE(read.hasClock);
+    const PageParams refused = parsePageParams(fits + "&", programs);
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_EQ(refused.errors.front(), "The address is too long: its parameters take 4097 bytes, and this page reads at most 4096.");
+    EXPECT_FALSE(refused.hasClock);
+}
+
 }  // namespace
 }  // namespace tellura::web

@@ -329,15 +329,49 @@ describe('the page around the program', () => {
     await page.closeAll();
   });
 
-  test('Q on the Main menu ends the program, and the page offers to start it again', async () => {
+  // On any screen the link lies in sight and takes the focus.
+  for (const [width, height, deviceScaleFactor] of [[1024, 820, 1], [667, 375, 2]]) {
+    test(`Q on the Main menu ends the program, and the page offers to start it again (${width} x ${height})`, async () => {
+      const page = await newPage();
+      await page.setViewport({ width, height, deviceScaleFactor });
+      await openMainMenu(page);
+      await press(page, 'q');
+      await waitForText(page, 'Press any key to leave the program.');
+      await press(page, 'x');
+      await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
+      assert.match(await page.$eval('#message', (e) => e.textContent), /The program has ended\.Start TLV35 again/);
+      // The clock of the address comes along.
+      assert.equal(await page.$eval('#message a', (a) => a.getAttribute('href')), '?program=TLV35&clock=2026-06-21T12%3A03%3A10');
+      const reachable = await page.$eval('#message a', (a) => {
+        const r = a.getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === a && document.activeElement === a;
+      });
+      assert.ok(reachable, 'the link is in sight, on top and focused');
+      await page.closeAll();
+    });
+  }
+
+  test('the header\'s links keep the address\'s parameters, and a reset asks first', async () => {
     const page = await newPage();
-    await openMainMenu(page);
-    await press(page, 'q');
-    await waitForText(page, 'Press any key to leave the program.');
-    await press(page, 'x');
-    await page.waitForFunction(() => Module.tellura.state === 'ended', { timeout: 10000 });
-    assert.match(await page.$eval('#message', (e) => e.textContent), /The program has ended\.Start TLV35 again/);
-    assert.equal(await page.$eval('#message a', (a) => a.getAttribute('href')), '?program=TLV35');
+    await openLiveMap(page);
+    const links = await page.$$eval('#links a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links, [
+      '?program=TLV35&clock=2026-06-21T12%3A03%3A10', '?program=TLC35&clock=2026-06-21T12%3A03%3A10',
+      '?program=TINTCARD&clock=2026-06-21T12%3A03%3A10', '?program=LEAFVIEW&clock=2026-06-21T12%3A03%3A10',
+      'map.html?clock=2026-06-21T12%3A03%3A10', '?program=TLV35&clock=2026-06-21T12%3A03%3A10&reset=1',
+    ]);
+    const asked = [];
+    page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+    await page.click('#reset');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(asked.length, 1);
+    assert.match(asked[0], /^Forget the settings/);
+    assert.equal(await page.evaluate(() => location.search), '?clock=2026-06-21T12:03:10');
+    page.once('dialog', (d) => d.accept());
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#reset')]);
+    await page.waitForFunction(() => Module.tellura.state === 'running', { timeout: 20000 });
+    // The reset was done, and the address forgets it.
+    assert.equal(await page.evaluate(() => location.search), '?program=TLV35&clock=2026-06-21T12%3A03%3A10');
     await page.closeAll();
   });
 });
@@ -352,8 +386,13 @@ describe('hand-over between the programs', () => {
     await waitForText(page, 'HELP - page  2 of 10');
     await press(page, 'End');
     await waitForText(page, 'HELP - page 10 of 10');
+    // The page names the program running now.
+    const named = () => page.evaluate(() => [document.getElementById('program').textContent, document.title,
+      [...document.querySelectorAll('footer [data-keys]')].filter((p) => !p.hidden).map((p) => p.dataset.keys).join()]);
+    assert.deepEqual(await named(), ['LEAFVIEW', 'LEAFVIEW \u2013 TELLURA', 'LEAFVIEW']);
     await press(page, 'Escape');
     await waitForText(page, 'M A I N   M E N U');
+    assert.deepEqual(await named(), ['TLV35', 'TLV35 \u2013 TELLURA', 'TLV35']);
     await page.closeAll();
   });
 
@@ -393,9 +432,10 @@ describe('address parameters', () => {
     ['?clock=noon', 'clock=noon is not a date and time: write YYYY-MM-DDTHH:MM:SS'],
     ['?colour=red', 'The parameter "colour" is not known: this page takes program, clock and reset.'],
     ['?reset=yes', 'reset=yes is not understood: use reset=1.'],
+    ['?' + '&'.repeat(4100), 'The address is too long: its parameters take 4100 bytes, and this page reads at most 4096.'],
   ];
   for (const [query, message] of refused) {
-    test(`${query} shows why the page does not start`, async () => {
+    test(`${query.slice(0, 40)} shows why the page does not start`, async () => {
       const page = await newPage();
       await open(page, server.url + query, ['refused']);
       const shown = await page.$eval('#message', (e) => (e.hidden ? '' : e.textContent));
@@ -520,6 +560,314 @@ describe('the working folder in the browser', () => {
     await openLiveMap(page);
     const shown = await page.$eval('#storage', (e) => (e.hidden ? '' : e.textContent));
     assert.match(shown, /Settings cannot be kept in this browser/);
+    await page.closeAll();
+  });
+});
+
+describe('small screens, touch and the key bar', () => {
+  const within = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+    inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+  const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+
+  // On a phone or a tablet the picture gets the room and the key bar sits
+  // beside or below it, its keys large enough for a finger.
+  const sizes = [[667, 375, 2, 480], [375, 667, 2, 360], [390, 844, 3, 380], [320, 240, 1, 160], [1024, 768, 2, 640]];
+  for (const [width, height, deviceScaleFactor, least] of sizes) {
+    test(`at ${width} x ${height} on a touch screen the picture is at least ${least} wide beside the key bar`, async () => {
+      const page = await newPage();
+      await page.setViewport({ width, height, deviceScaleFactor, hasTouch: true, isMobile: true });
+      await openLiveMap(page);
+      const boxes = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        return {
+          canvas: rect(document.getElementById('screen')),
+          view: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
+          bar: document.getElementById('keybar').hidden ? null : rect(document.getElementById('keybar')),
+          keys: [...document.querySelectorAll('#keybar button')].map(rect),
+        };
+      });
+      assert.ok(boxes.canvas.width >= least, `the picture is ${boxes.canvas.width} x ${boxes.canvas.height}`);
+      assert.ok(within(boxes.canvas, boxes.view), 'the picture lies inside the window');
+      assert.ok(boxes.bar, 'the key bar shows on a touch screen');
+      assert.ok(apart(boxes.bar, boxes.canvas), 'the key bar covers the picture');
+      assert.ok(boxes.keys.length > 12);
+      for (const k of boxes.keys) assert.ok(k.width >= 44 && k.height >= 44, `a key of ${k.width} x ${k.height}`);
+      await page.closeAll();
+    });
+  }
+
+  // One walk through every screen, typed and then tapped on the key bar:
+  // each step must show the same screen. Times are masked, the clocks of
+  // the two runs being a moment apart.
+  const walk = [
+    ['Escape', 'ENTER  P, C, A, S, Q, or H:'], ['a', 'PRESS ANY KEY TO RETURN TO MAIN MENU'],
+    ['Enter', 'ENTER  P, C, A, S, Q, or H:'], ['s', 'ENTER M, Y:'],
+    ...'6,2026'.split('').map((k) => [k, null]), ['Enter', 'SOLUNAR DATA FOR:'],
+    [' ', 'ENTER  P, C, A, S, Q, or H:'], ['c', 'C H A N G E    M E N U'], ['d', 'Enter MM,DD,YYYY'],
+    ...'7,4,1776'.split('').map((k) => [k, null]), ['Enter', 'C H A N G E    M E N U'],
+    ['i', 'ENTER A, D or R'], ['a', 'ENTER P to proceed'], ['Escape', 'C H A N G E    M E N U'],
+    ['t', 'Enter HH,MM'], ['Backspace', null], ['Escape', null], ['Enter', 'C H A N G E    M E N U'],
+    ['p', 'ESC for Main Menu'], ['m', 'MAP OPTION KEYS'], ['ArrowUp', null], ['ArrowDown', null],
+    ['Escape', 'ENTER  P, C, A, S, Q, or H:'], ['h', 'HELP - page  1 of 10'], ['PageDown', 'HELP - page  2 of 10'],
+    ['End', 'HELP - page 10 of 10'], ['PageUp', 'HELP - page  9 of 10'], ['Home', 'HELP - page  1 of 10'],
+    ['Escape', 'M A I N   M E N U'],
+  ];
+  const masked = (text) => text.replace(/\d{1,2}:[ \d]\d(:\d\d)?/g, '#');
+  async function walkThrough(page, step) {
+    const seen = [];
+    for (const [key, shows] of walk) {
+      const before = await screenText(page);
+      await step(key);
+      if (shows) await waitForText(page, shows);
+      else await page.waitForFunction((b) => Module.tellura.screenText() !== b, { timeout: 5000, polling: 20 }, before).catch(() => {});
+      await new Promise((r) => setTimeout(r, 150));
+      seen.push(`${key}: ${masked(await screenText(page))}`);
+    }
+    return seen;
+  }
+
+  test('the key bar gives the same screens as the keyboard on a walk through every screen', async () => {
+    const typed = await newPage();
+    await openLiveMap(typed);
+    const byKeyboard = await walkThrough(typed, (key) => typed.keyboard.press(key === ' ' ? 'Space' : key));
+    await typed.closeAll();
+
+    const page = await newPage();
+    await openLiveMap(page);
+    await page.click('#keys-toggle');
+    const byBar = await walkThrough(page, async (key) => {
+      const name = /^[a-z]$/.test(key) ? key.toUpperCase() : key;
+      const selector = `#keybar button[data-key="${name.replace(/["\\]/g, '\\$&')}"]`;
+      await page.waitForSelector(selector, { visible: true, timeout: 3000 })
+        .catch(async () => assert.fail(`no key ${name} on the bar for:\n${await screenText(page)}`));
+      await page.click(selector);
+    });
+    for (let i = 0; i < walk.length; ++i) assert.equal(byBar[i], byKeyboard[i], `step ${i + 1}, ${walk[i][0]}`);
+    // The keys left the focus where it was.
+    assert.equal(await page.evaluate(() => !!document.activeElement.closest('#keybar')), false);
+    await page.closeAll();
+  });
+
+  test('a held finger reads out the place under it, and a two-finger tap asks to move there', async () => {
+    const page = await newPage();
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await openLiveMap(page);
+    const box = await (await page.$('#screen')).boundingBox();
+    const [x, y] = [400, 200];
+    const at = { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [{ ...at, id: 1 }]);
+    const want = runnerText('TLV35', '2026-06-21T12:03:10', [`mouse ${x} ${y}`, 'wait 1'])
+      .split('\n').slice(26, 28).map((row) => row.slice(66)).join('|');
+    await page.waitForFunction((w) => Module.tellura.screenText().split('\n').slice(26, 28)
+      .map((row) => row.slice(66)).join('|') === w, { timeout: 5000, polling: 50 }, want);
+    await touch('touchEnd', []);
+    await new Promise((r) => setTimeout(r, 200));
+    assert.ok(!(await screenText(page)).includes('DO YOU REALLY'), 'one finger is no relocation');
+    await touch('touchStart', [{ ...at, id: 2 }]);
+    await touch('touchStart', [{ ...at, id: 2 }, { x: at.x + 40, y: at.y + 10, id: 3 }]);
+    await touch('touchEnd', []);
+    await waitForText(page, 'DO YOU REALLY WANT TO CHANGE LAT/LONG?');
+    await page.closeAll();
+  });
+});
+
+describe('keyboard and screen readers', () => {
+  const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+  test('the keyboard moves the focus in and out of the program, and focused controls take their keys', async () => {
+    const page = await newPage();
+    await openLiveMap(page);
+    assert.equal(await focused(page), 'screen');
+    assert.ok((await page.$eval('#screen', (c) => c.getAttribute('aria-label'))).startsWith('TLV35 screen'));
+    await page.keyboard.down('Shift');
+    await press(page, 'Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'reset');
+    await press(page, 'Tab');
+    assert.equal(await focused(page), 'screen');
+    // Away from the picture the program gets no keys; Space and Enter act
+    // on the focused control.
+    await page.focus('#keys-toggle');
+    await press(page, 'Escape', 'Space');
+    assert.equal(await page.$eval('#keybar', (e) => e.hidden), false, 'Space pressed the Keys button');
+    await press(page, 'Enter');
+    assert.equal(await page.$eval('#keybar', (e) => e.hidden), true, 'Enter pressed the Keys button');
+    assert.ok((await screenText(page)).includes('ESC for Main Menu'));
+    await page.click('#screen');
+    await press(page, 'Escape');
+    await waitForText(page, 'ENTER  P, C, A, S, Q, or H:');
+    // F5 (reload) and F1 stay the browser's, the program's keys do not. (The
+    // test browser does not act on shortcuts sent to it, so what is checked
+    // is that the page leaves them alone.)
+    await page.evaluate(() => {
+      window.seen = [];
+      window.addEventListener('keydown', (e) => window.seen.push(`${e.key} ${e.defaultPrevented}`));
+    });
+    await press(page, 'F5', 'F1', 'F2', 'Enter');
+    assert.deepEqual(await page.evaluate(() => window.seen), ['F5 false', 'F1 false', 'F2 true', 'Enter true']);
+    await page.closeAll();
+  });
+
+  // The text mirror holds what the runner's screen text holds, screen by
+  // screen (the rows, without their trailing blanks and the empty ones).
+  const rows = (text) => text.split('\n').map((r) => r.replace(/\s+$/, '')).filter((r) => r !== '').join('\n');
+  const screens = [
+    ['the Main menu', 'TLV35', ['Escape'], ['key ESC'], 'ENTER  P, C, A, S, Q, or H:'],
+    ['the almanac', 'TLV35', ['Escape', 'a'], ['key ESC', 'key A'], 'PRESS ANY KEY TO RETURN'],
+    ['the solunar table', 'TLV35', ['Escape', 's', ...'6,2026', 'Enter'], ['key ESC', 'key S', 'line 6,2026'], 'SOLUNAR DATA FOR:'],
+    ['the Change menu', 'TLV35', ['Escape', 'c'], ['key ESC', 'key C'], 'C H A N G E    M E N U'],
+    ['the date entry', 'TLV35', ['Escape', 'c', 'd'], ['key ESC', 'key C', 'key D'], 'Enter MM,DD,YYYY'],
+    ['the highlighted locations', 'TLV35', ['Escape', 'c', 'i'], ['key ESC', 'key C', 'key I'], 'ENTER A, D or R'],
+    ['the map options', 'TLV35', ['m'], ['key M'], 'MAP OPTION KEYS'],
+    ['the help pager', 'TLV35', ['Escape', 'h', 'PageDown'], ['key ESC', 'key H', 'key PGDN'], 'HELP - page  2 of 10'],
+    ['the colour key', 'TLV35', ['e'], ['key E'], 'Press any key to return'],
+    ['TLC35\'s Main menu', 'TLC35', ['Escape'], ['key ESC'], 'ENTER  P, C, A, S, Q, or H:'],
+  ];
+  for (const [name, program, keys, script, shows] of screens) {
+    test(`the text mirror of ${name} is the program's screen text`, async () => {
+      const page = await newPage();
+      await open(page, server.url + `?program=${program}&clock=2026-06-21T12:03:10`);
+      if (program === 'TLV35') await waitForText(page, 'ESC for Main Menu');
+      for (const k of keys) {
+        await press(page, k);
+        await new Promise((r) => setTimeout(r, 60));
+      }
+      await waitForText(page, shows);
+      const want = rows(runnerText(program, '2026-06-21T12:03:10', [...script, 'wait 5']));
+      await page.waitForFunction((w) => Module.tellura.mirrorText() === w, { timeout: 5000, polling: 50 }, want)
+        .catch(async () => assert.equal(await page.evaluate(() => Module.tellura.mirrorText()), want));
+      await page.closeAll();
+    });
+  }
+
+  test('the live maps are said in words, and their clocks only when asked', async () => {
+    const page = await newPage();
+    await openLiveMap(page);
+    const mirror = () => page.evaluate(() => Module.tellura.mirrorText());
+    await page.waitForFunction(() => Module.tellura.mirrorText().startsWith('TLV35 live map'), { timeout: 5000 });
+    const first = await mirror();
+    assert.match(first, /^TLV35 live map, June 21, 2026\.\nLocal standard time 12:03 PM, Greenwich 17:03\.\nSunrise 4:54, sunset 8:05, daylight 63\.25% of the day\.\nMoon 6\.9 days old, 49% lit, waxing\.$/);
+    // The panel ticks each second; the mirror keeps still until asked.
+    await page.evaluate(() => { Module.tellura.writes = 0; new MutationObserver(() => Module.tellura.writes++).observe(document.getElementById('mirror'), { childList: true, characterData: true, subtree: true }); });
+    await new Promise((r) => setTimeout(r, 2500));
+    assert.equal(await page.evaluate(() => Module.tellura.writes), 0);
+    await page.click('#read-again');
+    assert.ok(await page.evaluate(() => Module.tellura.writes) > 0);
+    await page.closeAll();
+
+    const cga = await newPage();
+    await open(cga, server.url + '?program=TLC35&clock=2026-12-21T08:03:10');
+    await cga.waitForFunction(() => Module.tellura.mirrorText().startsWith('TLC35 live map'), { timeout: 5000 });
+    assert.match(await cga.evaluate(() => Module.tellura.mirrorText()), /December 21, 2026\.\nLocal standard time 8:03 AM, Greenwich 13:03\.\nSunrise \d+:\d\d, sunset \d+:\d\d/);
+    await cga.closeAll();
+  });
+
+  // axe-core in the page: nothing serious or critical on any screen, nor
+  // on the pages that stand in for the program.
+  const axePath = path.resolve('node_modules/axe-core/axe.min.js');
+  const pages = [
+    ['the live map', '?clock=2026-06-21T12:03:10', []],
+    ['the Main menu with the key bar', '?clock=2026-06-21T12:03:10', ['Escape', '#keys-toggle']],
+    ['the date entry', '?clock=2026-06-21T12:03:10', ['Escape', 'c', 'd']],
+    ['the help pager', '?program=LEAFVIEW', []],
+    ['TLC35', '?program=TLC35', []],
+    ['a refused address', '?program=TLV36', null],
+    ['the ended program', '?clock=2026-06-21T12:03:10', ['Escape', 'q', 'x']],
+    ['a small screen with its menu open', '?clock=2026-06-21T12:03:10', ['small', '#menu']],
+  ];
+  for (const [name, query, steps] of pages) {
+    test(`axe finds nothing serious on ${name}`, async () => {
+      const page = await newPage();
+      if (steps && steps[0] === 'small') await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await open(page, server.url + query, steps ? ['running'] : ['refused']);
+      for (const step of steps || []) {
+        if (step === 'small') continue;
+        if (step.startsWith('#')) await page.click(step);
+        else await press(page, step);
+        await new Promise((r) => setTimeout(r, 150));
+      }
+      await page.addScriptTag({ path: axePath });
+      const found = await page.evaluate(async () => (await axe.run(document)).violations
+        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      assert.deepEqual(found, []);
+      await page.closeAll();
+    });
+  }
+});
+
+describe('offline and installable', () => {
+  // A copy of the built folder on a server of its own, which the test can
+  // stop and change.
+  async function ownServer() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tellura-web-'));
+    fs.cpSync(root, dir, { recursive: true });
+    return { dir, server: await serve(dir) };
+  }
+  const cached = (page) => page.waitForFunction(async () => navigator.serviceWorker.controller &&
+    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8,
+  { timeout: 20000, polling: 100 });
+
+  test('after the first visit the page starts without a network', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await open(page, own.url + '?clock=2026-06-21T12:03:10');
+      await cached(page);
+      await own.close();
+      await open(page, own.url + '?clock=2026-06-21T12:03:10');
+      await waitForText(page, 'ESC for Main Menu');
+      // Another address of the same page too.
+      await open(page, own.url + '?program=LEAFVIEW');
+      await waitForText(page, 'HELP - page  1 of 10');
+    } finally {
+      await page.closeAll();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('a new build replaces the old cache', async () => {
+    const { dir, server: own } = await ownServer();
+    const page = await newPage();
+    try {
+      await open(page, own.url);
+      await cached(page);
+      const before = await page.evaluate(() => caches.keys());
+      const sw = path.join(dir, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const Version = '[^']*'/, "const Version = 'next'"));
+      await open(page, own.url);
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'tellura-next', { timeout: 20000, polling: 100 })
+        .catch(async () => assert.fail(`caches ${await page.evaluate(() => caches.keys())} (before: ${before})`));
+    } finally {
+      await page.closeAll();
+      await own.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('the browser can install the page', async () => {
+    // Not in a context of its own: those are incognito, where nothing installs.
+    const page = await chromium.newPage();
+    page.closeAll = () => page.close();
+    await open(page, server.url);
+    await cached(page);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await (await fetch(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+    await page.closeAll();
+  });
+
+  test('opened as a file the page says how to serve it', async () => {
+    const page = await newPage();
+    await page.goto('file://' + path.join(root, 'index.html'), { waitUntil: 'load' });
+    const shown = await page.$eval('#file-message', (e) => e.textContent);
+    assert.match(shown, /must be served, not opened as a file.*make run-web/);
+    assert.deepEqual(page.errors, []);
     await page.closeAll();
   });
 });
