@@ -1,6 +1,7 @@
 #include "platform/web/summary.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -23,7 +24,12 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+    // Built from a buffer: GCC 12 warns falsely on "0" + to_string.
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
 
 }  // namespace
 
