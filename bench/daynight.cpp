@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "daynight/daynight.h"
+#include "daynight/labels/labels.h"
 #include "daynight/texture_file.h"
 #include "daynight/threads.h"
 
@@ -190,6 +191,38 @@ void resizeWindow(benchmark::State& state) {
 }
 BENCHMARK(resizeWindow)->Args({0, 2560, 1440, 2})->Args({0, 2560, 1440, 4})->Args({0, 2560, 1440, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window's timed redraw at 2560 x 1440: the terminator moved by half a
+// pixel (17 s), the frame brought up to date in part (range 0: 1) or drawn
+// whole (0), with the labels and on one core. The steps go back and forth.
+void windowRedraw(benchmark::State& state) {
+    const Size size{Projection::Kind::flat, 2560, 1440};
+    const PreparedTextures prepared = prepareTextures(dayMap(), nightMap(), size);
+    const MapLabels labels(defaultLabelFont());
+    Options options;
+    options.width = size.width;
+    options.height = size.height;
+    options.painter = &labels;
+    Scene s = scene();
+    s.places = {{{51.5, -0.1}, "London"}, {{40.7, -74.0}, "New York"}, {{35.7, 139.7}, "Tokyo"}};
+    const double start = s.moment.julianDate;
+    Frame frame;
+    renderInto(frame, s, options, prepared);
+    long long pixels = 0;
+    for (auto _ : state) {
+        s.moment.julianDate = s.moment.julianDate == start ? start + 17.0 / 86400 : start;
+        if (state.range(0)) {
+            for (const PixelBox& b : updateInto(frame, s, options, prepared)) pixels += 1LL * b.width * b.height;
+        } else {
+            renderInto(frame, s, options, prepared);
+            pixels += 2560LL * 1440;
+        }
+        benchmark::DoNotOptimize(frame.image.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["changed"] = benchmark::Counter(double(pixels) / double(state.iterations()) / (2560.0 * 1440));
+}
+BENCHMARK(windowRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Decoding one map at full size, and scaled by the decoder for a picture
 // 1920 wide.

@@ -9,7 +9,8 @@
 // How a caller uses it:
 //   Texture day = readTexture("earth-day.jpg"), night = readTexture("earth-night.jpg");
 //   PreparedTextures prepared = prepareTextures(day, night, {Projection::Kind::flat, 3840, 2160});
-//   Frame frame = render(scene, options, prepared);        // again each minute
+//   Frame frame = render(scene, options, prepared);
+//   updateInto(frame, later, options, prepared);           // a later moment, drawing what changed
 //
 // Labels (text, markers) are another layer: render() draws the Earth, the
 // twilight and the Sun and Moon figures, then hands the picture, the
@@ -143,6 +144,11 @@ struct Projection {
     std::optional<GeoPoint> toGeo(PixelPoint pixel) const;
 };
 
+// A rectangle of a picture's pixels.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // ---- Options --------------------------------------------------------------
 
 class LabelPainter;
@@ -188,6 +194,11 @@ public:
     virtual ~LabelPainter() = default;
     virtual void paint(RgbaImage& image, const Projection& projection, const Sky& sky,
                        const Scene& scene) const = 0;
+    // Every pixel the last paint() may have changed lies in one of these
+    // boxes; a painter that does not keep track says the whole image.
+    virtual std::vector<PixelBox> lastPainted(const RgbaImage& image) const {
+        return {PixelBox{0, 0, image.width, image.height}};
+    }
 };
 
 // ---- Textures prepared for a size -----------------------------------------
@@ -241,6 +252,9 @@ struct Frame {
     RgbaImage image;
     Projection projection;
     Sky sky;
+    // With labels: where the figures and the painter drew, for updateInto.
+    bool labelled = false;
+    std::vector<PixelBox> overlays;
 };
 
 // The picture of the scene. The options' projection and size must be the
@@ -249,6 +263,16 @@ Frame render(const Scene& scene, const Options& options, const PreparedTextures&
 
 // The same into a caller's frame, reusing its memory (a window re-rendering).
 void renderInto(Frame& frame, const Scene& scene, const Options& options, const PreparedTextures& prepared);
+
+// Brings a frame that renderInto or updateInto drew, with the same options
+// and prepared textures, to a new scene, drawing only what can have
+// changed: on a flat map whose projection stays, the twilight of the old
+// and the new sky and the figures and labels; otherwise all of it. The
+// picture is the very one renderInto would give. Returns the boxes that
+// changed (the whole picture when it was drawn whole). Runs on the calling
+// thread.
+std::vector<PixelBox> updateInto(Frame& frame, const Scene& scene, const Options& options,
+                                 const PreparedTextures& prepared);
 
 // The limits of a picture's size.
 inline constexpr int minimumWidth = 320, maximumWidth = 7680;

@@ -102,4 +102,10 @@ const daynight::Frame& MapPicture::draw(const daynight::Scene& scene, bool oneTh
     return frame_;
 }
 
+std::vector<daynight::PixelBox> MapPicture::update(const daynight::Scene& scene) {
+    prepareView(scene);
+    options_.bands = nullptr;
+    return daynight::updateInto(frame_, scene, options_, *prepared_);
+}
+
 }  // namespace tellura::map

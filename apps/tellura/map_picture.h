@@ -35,6 +35,9 @@ public:
     // cores unless `oneThread` (a window's timed redraw, where the CPU
     // spent counts and the latency does not).
     const daynight::Frame& draw(const daynight::Scene& scene, bool oneThread = false);
+    // The last frame brought to a new scene on this thread, drawing only
+    // what changed (daynight::updateInto); the boxes that did.
+    std::vector<daynight::PixelBox> update(const daynight::Scene& scene);
     const daynight::Frame& frame() const { return frame_; }
     const daynight::MapLabels* labels() const { return labels_.get(); }
 

@@ -42,17 +42,26 @@ public:
         for (int y = 0; y < box_.height; ++y)
             std::memcpy(&saved_[std::size_t(y) * std::size_t(box_.width) * 4],
                         image.row(box_.y + y) + std::size_t(box_.x) * 4, std::size_t(box_.width) * 4);
+        // A dark plate under the text, on the picture's own pixels.
+        plate_ = saved_;
+        for (std::size_t i = 0; i < plate_.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c) plate_[i + c] = std::uint8_t(saved_[i + c] * 2 / 5);
+    }
+
+    // The rendered picture's own pixels back under the clock, so that the
+    // picture can be brought up to date in part.
+    void restore(daynight::RgbaImage& image) const {
+        if (saved_.empty() || box_.y + box_.height > image.height || box_.x + box_.width > image.width) return;
+        for (int y = 0; y < box_.height; ++y)
+            std::memcpy(image.row(box_.y + y) + std::size_t(box_.x) * 4,
+                        &saved_[std::size_t(y) * std::size_t(box_.width) * 4], std::size_t(box_.width) * 4);
     }
 
     PixelRect draw(daynight::RgbaImage& image, const daynight::GlyphCache& glyphs, std::int64_t now,
                    double utcOffsetHours) const {
-        for (int y = 0; y < box_.height; ++y) {
-            std::uint8_t* row = image.row(box_.y + y) + std::size_t(box_.x) * 4;
-            const std::uint8_t* from = &saved_[std::size_t(y) * std::size_t(box_.width) * 4];
-            // A dark plate under the text, on the picture's own pixels.
-            for (int x = 0; x < box_.width * 4; x += 4)
-                for (int c = 0; c < 3; ++c) row[x + c] = std::uint8_t(from[x + c] * 2 / 5);
-        }
+        for (int y = 0; y < box_.height; ++y)
+            std::memcpy(image.row(box_.y + y) + std::size_t(box_.x) * 4,
+                        &plate_[std::size_t(y) * std::size_t(box_.width) * 4], std::size_t(box_.width) * 4);
         auto hms = [](std::int64_t seconds) {
             seconds = ((seconds % 86400) + 86400) % 86400;
             char t[16];
@@ -67,7 +76,7 @@ public:
 private:
     PixelRect box_;
     int baseline_ = 0, size_ = 12;
-    std::vector<std::uint8_t> saved_;
+    std::vector<std::uint8_t> saved_, plate_;
 };
 
 // F12: the picture as shown, named by the computer's local time, in `dir`
@@ -135,6 +144,7 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
     double nextRender = 0;
     std::int64_t clockSecond = -1;
     bool needRender = true, showAll = true;
+    std::vector<PixelRect> changed;   // of the picture, still to be shown
     for (;;) {
         int w = 0, h = 0;
         window->pixelSize(w, h);
@@ -154,20 +164,31 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
             scene.observer = observer;
             scene.places = places;
             // A resize or a move is waited for: all cores. The timed
-            // redraws take one, which costs less in all.
-            const daynight::Frame& frame = picture.draw(scene, !needRender);
+            // redraws take one, which costs less in all, and draw only
+            // what changed.
+            if (needRender) {
+                picture.draw(scene);
+                showAll = true;
+            } else {
+                clock.restore(const_cast<daynight::RgbaImage&>(picture.frame().image));
+                const auto boxes = picture.update(scene);
+                const bool whole = boxes.size() == 1 && boxes[0].width == picture.width() &&
+                                   boxes[0].height == picture.height();
+                showAll = showAll || whole;
+                for (const daynight::PixelBox& b : boxes) changed.push_back({b.x, b.y, b.width, b.height});
+            }
+            const daynight::Frame& frame = picture.frame();
             clock.place(frame.image, *glyphs);
             // The next change of half a pixel, or the next minute for the
             // time labels, whichever comes first.
             const double minute = (std::floor(now / 60.0) + 1) * 60.0;
             nextRender = std::min(now + secondsPerHalfPixel(frame.projection), minute);
             needRender = false;
-            showAll = true;
             clockSecond = -1;
         }
         auto& image = const_cast<daynight::RgbaImage&>(picture.frame().image);
         const std::int64_t second = std::int64_t(std::floor(now));
-        std::vector<PixelRect> rects;
+        std::vector<PixelRect>& rects = changed;
         if (second != clockSecond) {
             rects.push_back(clock.draw(image, *glyphs, second, observer.utcOffsetHours));
             clockSecond = second;
@@ -175,6 +196,7 @@ int runMapWindow(const MapRequest& request, const fs::path& folder, const fs::pa
         if (showAll) window->show(image.pixels.data(), image.width, image.height, {});
         else if (!rects.empty()) window->show(image.pixels.data(), image.width, image.height, rects);
         showAll = false;
+        rects.clear();
 
         const double wake = std::min(double(second + 1), nextRender);
         const int ms = std::max(1, int(std::ceil((wake - wallSeconds()) * 1000.0)));

@@ -130,10 +130,18 @@ void blend(RgbaImage& image, int x0, int y0, int w, int h, const std::uint8_t* c
 
 }  // namespace
 
-void GlyphCache::draw(RgbaImage& image, int x, int y, std::string_view utf8, int pixelSize, Colour colour, int halo,
-                      double haloAlpha) const {
+PixelBox GlyphCache::draw(RgbaImage& image, int x, int y, std::string_view utf8, int pixelSize, Colour colour,
+                          int halo, double haloAlpha) const {
     std::lock_guard<std::mutex> hold(lock_);
     const std::u32string text = decodeUtf8(utf8);
+    int left = x, top = y, right = x, bottom = y;
+    const auto cover = [&](int x0, int y0, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x0 + w);
+        bottom = std::max(bottom, y0 + h);
+    };
     if (halo > 0) {
         const int alpha = int(std::lround(std::clamp(haloAlpha, 0.0, 1.0) * 255));
         int pen = x;
@@ -141,6 +149,7 @@ void GlyphCache::draw(RgbaImage& image, int x, int y, std::string_view utf8, int
             const Glyph& g = glyph(c, pixelSize, halo);
             blend(image, pen + g.haloLeft, y - g.haloTop, g.haloWidth, g.haloHeight, g.haloCoverage.data(), Colour{0, 0, 0},
                   alpha);
+            cover(pen + g.haloLeft, y - g.haloTop, g.haloWidth, g.haloHeight);
             pen += g.advance;
         }
     }
@@ -148,8 +157,10 @@ void GlyphCache::draw(RgbaImage& image, int x, int y, std::string_view utf8, int
     for (char32_t c : text) {
         const Glyph& g = glyph(c, pixelSize, 0);
         blend(image, pen + g.left, y - g.top, g.width, g.height, g.coverage.data(), colour, 255);
+        cover(pen + g.left, y - g.top, g.width, g.height);
         pen += g.advance;
     }
+    return PixelBox{left, top, right - left, bottom - top};
 }
 
 }  // namespace tellura::daynight

@@ -41,8 +41,9 @@ public:
 
     // Draws UTF-8 text with its baseline's left end at (x, y), clipped to
     // the image: first a dark halo `halo` pixels wide (0: none) at
-    // `haloAlpha`, then the text itself in `colour`.
-    void draw(RgbaImage& image, int x, int y, std::string_view utf8, int pixelSize, Colour colour, int halo = 0,
+    // `haloAlpha`, then the text itself in `colour`. Returns the box of the
+    // glyphs' pixels, halo included (not clipped).
+    PixelBox draw(RgbaImage& image, int x, int y, std::string_view utf8, int pixelSize, Colour colour, int halo = 0,
               double haloAlpha = 0.6) const;
 
 private:

@@ -34,8 +34,11 @@ void shade(RgbaImage& image, int y0, int y1, int alpha) {
     }
 }
 
-// An anti-aliased disc, filled or as a ring of width `ring` (0: filled).
-void disc(RgbaImage& image, double cx, double cy, double radius, double ring, Colour colour, double opacity) {
+// An anti-aliased disc, filled or as a ring of width `ring` (0: filled);
+// the box it may draw in.
+PixelBox disc(RgbaImage& image, double cx, double cy, double radius, double ring, Colour colour, double opacity) {
+    const int left = int(std::floor(cx - radius - 1)), top = int(std::floor(cy - radius - 1));
+    const PixelBox box{left, top, int(std::ceil(cx + radius + 1)) - left + 1, int(std::ceil(cy + radius + 1)) - top + 1};
     const int x0 = std::max(0, int(std::floor(cx - radius - 1))), x1 = std::min(image.width - 1, int(std::ceil(cx + radius + 1)));
     const int y0 = std::max(0, int(std::floor(cy - radius - 1))), y1 = std::min(image.height - 1, int(std::ceil(cy + radius + 1)));
     for (int y = y0; y <= y1; ++y) {
@@ -52,6 +55,7 @@ void disc(RgbaImage& image, double cx, double cy, double radius, double ring, Co
             p[2] = std::uint8_t(std::lround(p[2] + (colour.b - p[2]) * a));
         }
     }
+    return box;
 }
 
 // The flat map repeats every picture width: a label near an edge is drawn
@@ -94,13 +98,14 @@ MapLabels::MapLabels(const std::string& fontPath) : glyphs_(fontPath) {}
 
 void MapLabels::text(RgbaImage& image, int x, int baseline, const std::string& s, int size, Colour colour) const {
     const int halo = std::max(1, size / 8);
-    glyphs_.draw(image, x, baseline, s, size, colour, halo, 0.65);
+    painted_.push_back(glyphs_.draw(image, x, baseline, s, size, colour, halo, 0.65));
     const GlyphCache::Metrics m = glyphs_.measure(s, size);
     boxes_.push_back(LabelBox{s, x - halo, baseline - m.ascent - halo, m.width + 2 * halo, m.ascent + m.descent + 2 * halo});
 }
 
 void MapLabels::paint(RgbaImage& image, const Projection& projection, const Sky&, const Scene& scene) const {
     boxes_.clear();
+    painted_.clear();
     const LabelSizes sizes = labelSizesFor(image.width, image.height);
 
     // The hour row: on the flat map along the top, over each zone's middle
@@ -114,6 +119,7 @@ void MapLabels::paint(RgbaImage& image, const Projection& projection, const Sky&
         if (top < 0) {
             top = std::max(projection.mapTop, 0);
             shade(image, top, top + sizes.band, 110);
+            painted_.push_back(PixelBox{0, top, image.width, sizes.band});
         }
         const GlyphCache::Metrics m = glyphs_.measure("00", sizes.zoneText);
         const int baseline = top + (sizes.band + m.ascent - m.descent) / 2;
@@ -146,7 +152,7 @@ void MapLabels::paint(RgbaImage& image, const Projection& projection, const Sky&
         const std::string clock = localClockText(scene.moment, scene.observer.utcOffsetHours);
         const double r = sizes.marker * 1.6;
         for (double x : repeats(projection, at->x)) {
-            disc(image, x, at->y, r + 1.5, 3.0, Colour{0, 0, 0}, 0.6);
+            painted_.push_back(disc(image, x, at->y, r + 1.5, 3.0, Colour{0, 0, 0}, 0.6));
             disc(image, x, at->y, r, std::max(1.5, r / 3), ObserverColour, 1.0);
         }
         const GlyphCache::Metrics m = glyphs_.measure(clock, sizes.text);
@@ -161,7 +167,7 @@ void MapLabels::paint(RgbaImage& image, const Projection& projection, const Sky&
         const auto at = projection.toPixel(place.where);
         if (!at) continue;
         for (double x : repeats(projection, at->x)) {
-            disc(image, x, at->y, sizes.marker + 1.0, 0, Colour{0, 0, 0}, 0.6);
+            painted_.push_back(disc(image, x, at->y, sizes.marker + 1.0, 0, Colour{0, 0, 0}, 0.6));
             disc(image, x, at->y, sizes.marker, 0, PlaceColour, 1.0);
         }
         std::string name = place.name;

@@ -45,6 +45,8 @@ public:
     // The boxes of the last paint(), in drawing order: the zone hours, then
     // the observer's time, then the places' names.
     const std::vector<LabelBox>& lastBoxes() const { return boxes_; }
+    // The text, the markers and the shaded strip of the last paint().
+    std::vector<PixelBox> lastPainted(const RgbaImage&) const override { return painted_; }
 
     const GlyphCache& glyphs() const { return glyphs_; }
 
@@ -53,6 +55,7 @@ private:
 
     GlyphCache glyphs_;
     mutable std::vector<LabelBox> boxes_;
+    mutable std::vector<PixelBox> painted_;
 };
 
 // DejaVu Sans where Debian's fonts-dejavu-core puts it.
