@@ -24,6 +24,7 @@ void EmuConsole::setMode(DisplayMode mode) {
     case DisplayMode::Cga320: rows_ = 25; columns_ = 40; break;
     }
     cells_.assign(std::size_t(rows_) * columns_, blank());
+    ++textChanges_;
     // Like the driver watching the video BIOS: a new mode hides the pointer.
     m_.mouse.hideCursor();
     // A mode set loads the adapter's power-on palette and blanks the screen.
@@ -53,6 +54,7 @@ void EmuConsole::clear() {
         if (std::any_of(cells_.begin(), cells_.end(),
                         [&](const Cell& c) { return c.ch != b.ch || c.fg != b.fg || c.bg != b.bg; })) {
             std::fill(cells_.begin(), cells_.end(), b);
+            ++textChanges_;
             m_.markAllDirty();
         }
     }
@@ -60,7 +62,10 @@ void EmuConsole::clear() {
     wrapped_ = false;
 }
 
-void EmuConsole::clearCells() { std::fill(cells_.begin(), cells_.end(), Cell{' ', 0, 0}); }
+void EmuConsole::clearCells() {
+    std::fill(cells_.begin(), cells_.end(), Cell{' ', 0, 0});
+    ++textChanges_;
+}
 
 void EmuConsole::locate(int row, int column) {
     row_ = std::clamp(row, 1, rows_);
@@ -85,12 +90,15 @@ void EmuConsole::drawCell(int row, int column) {
 
 void EmuConsole::storeCell(int row, int column, std::uint8_t ch, int fg) {
     if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
-    cells_[(row - 1) * columns_ + (column - 1)] = Cell{ch, std::uint8_t(fg & 15), 0};
+    Cell& c = cells_[(row - 1) * columns_ + (column - 1)];
+    if (c.ch != ch) ++textChanges_;
+    c = Cell{ch, std::uint8_t(fg & 15), 0};
 }
 
 void EmuConsole::scrollUp() {
     std::copy(cells_.begin() + columns_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - columns_, cells_.end(), blank());
+    ++textChanges_;
     if (mode_ == DisplayMode::Vga640) m_.vga.scrollCells();
     else if (mode_ == DisplayMode::Cga320) m_.cga.scrollCells();
     else m_.markAllDirty();
@@ -105,6 +113,7 @@ void EmuConsole::putChar(std::uint8_t ch) {
     const Cell now = graphics(mode_) ? Cell{ch, std::uint8_t(mode_ == DisplayMode::Cga320 ? 3 : fg_), 0}
                                      : Cell{ch, std::uint8_t(fg_), std::uint8_t(bg_)};
     const bool same = c.ch == now.ch && c.fg == now.fg && c.bg == now.bg;
+    if (c.ch != now.ch) ++textChanges_;
     c = now;
     // Graphics cells always draw: the pixels may have been painted over.
     if (!same || graphics(mode_)) drawCell(row_, column_);

@@ -117,6 +117,9 @@ public:
     const Cell& cell(int row, int column) const { return cells_[(row - 1) * columns_ + (column - 1)]; }
     int cellHeight() const { return mode_ == DisplayMode::Text43 || mode_ == DisplayMode::Cga320 ? 8 : 16; }
     int beeps() const { return beeps_; }
+    // Goes up whenever a cell's character may have changed, so that readers
+    // of the screen's text look again only then.
+    std::uint64_t textChanges() const { return textChanges_; }
 
     // Graphics screens write their text cells through these.
     void storeCell(int row, int column, std::uint8_t ch, int fg);
@@ -136,6 +139,7 @@ private:
     bool wrapped_ = false;       // the last write filled its row and moved on
     bool caret_ = false;
     int beeps_ = 0;
+    std::uint64_t textChanges_ = 0;
     std::vector<Cell> cells_ = std::vector<Cell>(80 * 25);
 };
 

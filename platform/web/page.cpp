@@ -59,9 +59,10 @@ EM_JS(void, pageWake, (), {
 EM_JS(void, pageCaret, (int x, int y, int w, int h, const void* on, const void* off), {
     Module.tellura.caretCell(x, y, w, h, on, off);
 });
-// Something new is on the screen: the key bar and the text mirror look again.
-EM_JS(void, pageDrawn, (int caret, int graphics), {
-    Module.tellura.drawn(caret, graphics);
+// The screen's text has changed and the program is about to wait: the key
+// bar and the text mirror look again, in this same turn of the page.
+EM_JS(void, pageDrawn, (int caret, int graphics, const char* text), {
+    Module.tellura.drawn(caret, graphics, UTF8ToString(text));
 });
 // Resolves after `ms` or as soon as an event wakes it.
 EM_ASYNC_JS(void, pageWait, (int ms), {
@@ -122,7 +123,10 @@ public:
             seenChanges_ = m.changes();
             return;
         }
-        if (!m.inputQueued()) pageWait(emu::sleepMs(m, nowMs(), false));
+        if (!m.inputQueued()) {
+            tellScreen(m);
+            pageWait(emu::sleepMs(m, nowMs(), false));
+        }
         lastYield_ = nowMs();
         tick(m);
         present(m);
@@ -229,7 +233,6 @@ private:
         }
         std::vector<emu::Rect> rects = m.takeDirty();
         const bool caretShown = m.console.caretVisible();
-        if (!rects.empty() || caretShown != caretShown_) drawn_ = true;
         const bool own = m.mouse.cursorVisible() && m.mouse.present();
         if (own != ownPointer_) {
             pagePointerHidden(own);
@@ -255,10 +258,19 @@ private:
         if (caretTouched && (caretShown || caretShown_)) showCaret(m, caretShown ? cell : emu::Rect{});
         caretShown_ = caretShown;
         caretAt_ = cell;
-        if (drawn_) {
-            drawn_ = false;
-            pageDrawn(caretShown_ ? 1 : 0, m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0);
-        }
+    }
+
+    // Once the screen has settled, and only when its text, its caret or its
+    // mode has changed since the page last read it.
+    void tellScreen(const emu::Machine& m) {
+        const int caret = m.console.caretVisible() ? 1 : 0;
+        const int graphics = m.mode() == DisplayMode::Vga640 ? 1 : m.mode() == DisplayMode::Cga320 ? 2 : 0;
+        const std::uint64_t text = m.console.textChanges();
+        if (text == toldText_ && caret == toldCaret_ && graphics == toldGraphics_) return;
+        toldText_ = text;
+        toldCaret_ = caret;
+        toldGraphics_ = graphics;
+        pageDrawn(caret, graphics, screenText().c_str());
     }
 
     static emu::Rect caretCell(const emu::Machine& m) {
@@ -296,7 +308,9 @@ private:
     std::vector<std::uint32_t> frame_, scratch_;
     std::uint64_t seenChanges_ = ~std::uint64_t(0);
     bool ownPointer_ = false;
-    bool caretShown_ = false, drawn_ = false;
+    bool caretShown_ = false;
+    std::uint64_t toldText_ = ~std::uint64_t(0);
+    int toldCaret_ = -1, toldGraphics_ = -1;
     emu::Rect caretAt_{};
     std::vector<std::uint32_t> caretOn_, caretOff_;
 };

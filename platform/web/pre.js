@@ -67,10 +67,13 @@ Module.tellura = (function () {
     const unit = Math.max(1, Math.floor(Math.min(box.width * ratio / 4, box.height * ratio / 3)));
     const w = unit * 4 / ratio, h = unit * 3 / ratio;
     const corner = (start, room, size) => Math.round((start + (room - size) / 2) * ratio) / ratio - start;
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    canvas.style.left = corner(box.left, box.width, w) + 'px';
-    canvas.style.top = corner(box.top, box.height, h) + 'px';
+    for (const e of [canvas, $('ring')]) {
+      if (!e) continue;
+      e.style.width = w + 'px';
+      e.style.height = h + 'px';
+      e.style.left = corner(box.left, box.width, w) + 'px';
+      e.style.top = corner(box.top, box.height, h) + 'px';
+    }
     watchRatio(ratio);
   };
 
@@ -127,21 +130,16 @@ Module.tellura = (function () {
   };
 
   // ---- what the screen shows, for the key bar and the text mirror -------
-  // The program says when it has drawn; those who read the screen's text
-  // look once things have settled, not at every row drawn.
+  // The program tells the page when it has drawn new text and settles to
+  // wait, so those who read the screen's text look then, with no wake of
+  // their own.
   t.caret = false;          // a line entry waits, its caret showing
   t.graphics = 0;           // 0 text, 1 VGA, 2 CGA
   t.watchers = [];          // called with the screen's text
-  let looking = null;
-  t.drawn = (caret, graphics) => {
+  t.drawn = (caret, graphics, text) => {
     t.caret = !!caret;
     t.graphics = graphics;
-    if (looking) return;
-    looking = setTimeout(() => {
-      looking = null;
-      const text = t.screenText();
-      for (const watch of t.watchers) watch(text);
-    }, 120);
+    for (const watch of t.watchers) watch(text);
   };
 
   // ---- speaker -----------------------------------------------------------

@@ -675,6 +675,16 @@ describe('small screens, touch and the key bar', () => {
 
 describe('keyboard and screen readers', () => {
   const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  // The focus ring: 'over the picture' when it is shown on the canvas's own
+  // box, else 'none' or where it is.
+  const ring = (page) => page.evaluate(() => {
+    const r = document.getElementById('ring'), c = document.getElementById('screen');
+    if (!r || getComputedStyle(r).display === 'none') return 'none';
+    const a = r.getBoundingClientRect(), b = c.getBoundingClientRect();
+    const same = ['left', 'top', 'width', 'height'].every((k) => Math.abs(a[k] - b[k]) < 0.01);
+    const style = getComputedStyle(r);
+    return same && parseFloat(style.borderTopWidth) >= 2 && style.borderTopStyle === 'solid' ? 'over the picture' : JSON.stringify(a);
+  });
 
   test('the keyboard moves the focus in and out of the program, and focused controls take their keys', async () => {
     const page = await newPage();
@@ -685,8 +695,10 @@ describe('keyboard and screen readers', () => {
     await press(page, 'Tab');
     await page.keyboard.up('Shift');
     assert.equal(await focused(page), 'reset');
+    assert.equal(await ring(page), 'none', 'the ring is off with the focus elsewhere');
     await press(page, 'Tab');
     assert.equal(await focused(page), 'screen');
+    assert.equal(await ring(page), 'over the picture', 'the picture reached by Tab shows its ring');
     // Away from the picture the program gets no keys; Space and Enter act
     // on the focused control.
     await page.focus('#keys-toggle');
