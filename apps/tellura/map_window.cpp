@@ -49,7 +49,7 @@ public:
     }
 
     // The rendered picture's own pixels back under the clock, so that the
-    // picture can be brought up to date in part.
+    // picture can be brought up to date partly.
     void restore(daynight::RgbaImage& image) const {
         if (saved_.empty() || box_.y + box_.height > image.height || box_.x + box_.width > image.width) return;
         for (int y = 0; y < box_.height; ++y)

@@ -16,7 +16,8 @@ include $(SOURCE_LIST)
 # Debian's Emscripten finds its JavaScript tools (acorn) only there.
 export NODE_PATH := /usr/share/nodejs
 
-SOURCES := $(PRODUCT_SOURCES) $(wildcard platform/web/*.cpp) apps/web.cpp
+# The map page's side (mappage.cpp) is a program of its own, built below.
+SOURCES := $(PRODUCT_SOURCES) $(filter-out platform/web/mappage.cpp,$(wildcard platform/web/*.cpp)) apps/web.cpp
 OBJECTS := $(patsubst %.cpp,$(OUT)/obj/%.o,$(SOURCES)) $(OUT)/obj/pcfont.o
 # The true-colour maps belong to the map page, which fetches them itself.
 DATA    := $(filter-out data/README data/%.jpg,$(wildcard data/*))
@@ -45,7 +46,7 @@ $(OUT)/bench/index.html:
 # page decodes the JPEG maps itself (no libjpeg here) and runs no thread.
 MAP_SOURCES  := $(wildcard core/*.cpp astro/*.cpp) \
                 $(filter-out daynight/texture_file.cpp daynight/threads.cpp,$(wildcard daynight/*.cpp)) \
-                platform/web/params.cpp platform/web/map_params.cpp platform/emu/computerzone.cpp apps/webmap.cpp
+                platform/web/params.cpp platform/web/map_params.cpp platform/emu/computerzone.cpp platform/web/mappage.cpp
 MAP_OBJECTS  := $(patsubst %.cpp,$(OUT)/obj/%.o,$(MAP_SOURCES))
 # With the zones' places, so that a browser that never ran the programs
 # starts from its own zone as their first visit does.
