@@ -16,46 +16,6 @@ constexpr double synodicMonth = 29.530589;
 // A search for the last day with a sunrise gives up after a year.
 constexpr int comparisonSearchDays = 366;
 
-// The Meeus Sun of an instant as the maps and the almanac read it.
-struct SunOfInstant {
-    float rightAscensionHours = 0;
-    float declinationDegrees = 0;
-    double equationOfTimeMinutes = 0;
-};
-
-SunOfInstant sunOfInstant(double julianDate) {
-    SunOfInstant sun;
-    const SunPosition p = sunPositionAt(julianDate);
-    const double t = p.centuries, t2 = p.centuriesSquared, t3 = p.centuriesCubed;
-
-    volatile float obliquityDegrees =
-        static_cast<float>(23.452294 - static_cast<double>(0.0130125f) * t -
-                           static_cast<double>(0.00000164f) * t2 + static_cast<double>(0.000000503f) * t3);
-    const double obliquity = degToRad(obliquityDegrees);
-
-    volatile float trueLongitudeDegrees = static_cast<float>(p.trueLongitude);
-    const float lambda = degToRad(trueLongitudeDegrees);
-    const float sinLambda = std::sin(lambda);
-    const float cosLambda = std::cos(lambda);
-    const float raY = static_cast<float>(std::cos(obliquity) * static_cast<double>(sinLambda));
-    const float rightAscension = fullCircleAngle(raY, cosLambda);
-    sun.rightAscensionHours = radToDeg(rightAscension) / 15.0f;
-
-    const float sd = static_cast<float>(std::sin(obliquity) * static_cast<double>(sinLambda));
-    sun.declinationDegrees = radToDeg(std::atan(sd / std::sqrt(1.0f - sd * sd)));
-
-    const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
-    const double tanHalf = std::tan(obliquity / 2.0);
-    const double y = tanHalf * tanHalf;
-    const double l0 = p.meanLongitudeRadians;
-    const double m = p.meanAnomalyRadians;
-    const double eot = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
-                       4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
-                       0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
-    sun.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
-    return sun;
-}
-
 std::optional<RiseAndSet> riseAndSetOf(const DaySun& day, const Observer& observer) {
     const RiseSetHourAngle rs = riseSetHourAngle(day, observer.latitudeRadians);
     if (std::fabs(rs.cosine) > 1.0f) return std::nullopt;
@@ -145,6 +105,41 @@ MoonOfInstant moonOfInstant(double julianDate, float dayEclipticLongitude, float
 }
 
 }  // namespace
+
+SunOfInstant sunOfInstant(double julianDate) {
+    SunOfInstant sun;
+    const SunPosition p = sunPositionAt(julianDate);
+    const double t = p.centuries, t2 = p.centuriesSquared, t3 = p.centuriesCubed;
+
+    volatile float obliquityDegrees =
+        static_cast<float>(23.452294 - static_cast<double>(0.0130125f) * t -
+                           static_cast<double>(0.00000164f) * t2 + static_cast<double>(0.000000503f) * t3);
+    const double obliquity = degToRad(obliquityDegrees);
+
+    volatile float trueLongitudeDegrees = static_cast<float>(p.trueLongitude);
+    const float lambda = degToRad(trueLongitudeDegrees);
+    sun.trueLongitudeRadians = lambda;
+    const float sinLambda = std::sin(lambda);
+    const float cosLambda = std::cos(lambda);
+    const float raY = static_cast<float>(std::cos(obliquity) * static_cast<double>(sinLambda));
+    const float rightAscension = fullCircleAngle(raY, cosLambda);
+    sun.rightAscensionRadians = rightAscension;
+    sun.rightAscensionHours = radToDeg(rightAscension) / 15.0f;
+
+    const float sd = static_cast<float>(std::sin(obliquity) * static_cast<double>(sinLambda));
+    sun.declinationDegrees = radToDeg(std::atan(sd / std::sqrt(1.0f - sd * sd)));
+
+    const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
+    const double tanHalf = std::tan(obliquity / 2.0);
+    const double y = tanHalf * tanHalf;
+    const double l0 = p.meanLongitudeRadians;
+    const double m = p.meanAnomalyRadians;
+    const double eot = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
+                       4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
+                       0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
+    sun.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
+    return sun;
+}
 
 // Clock texts "MM-DD-YYYY" and "HH:MM:SS".
 Moment readClock(SystemClock& clock, double clockOffsetDays) {

@@ -18,6 +18,17 @@
 
 namespace tellura::astro {
 
+// The Meeus Sun of an instant as the maps, the almanac and the true-colour
+// picture read it: single-precision angles as the engine forms them.
+struct SunOfInstant {
+    float rightAscensionHours = 0;
+    float rightAscensionRadians = 0;
+    float declinationDegrees = 0;
+    float trueLongitudeRadians = 0;
+    double equationOfTimeMinutes = 0;
+};
+SunOfInstant sunOfInstant(double julianDate);
+
 // One reading of the computer's clock, and the user's clock offset that the
 // program's own time adds to it.
 struct Moment {

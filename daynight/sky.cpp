@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/engine.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/timebase.h"
@@ -30,34 +31,12 @@ struct SunOfMoment {
 };
 
 SunOfMoment sunOf(double julianDate) {
-    using namespace tellura::astro;
-    const SunPosition p = sunPositionAt(julianDate);
-    const double t = p.centuries, t2 = p.centuriesSquared, t3 = p.centuriesCubed;
-    const float obliquityDegrees =
-        static_cast<float>(23.452294 - static_cast<double>(0.0130125f) * t -
-                           static_cast<double>(0.00000164f) * t2 + static_cast<double>(0.000000503f) * t3);
-    const double obliquity = degToRad(obliquityDegrees);
-    const float lambda = degToRad(static_cast<float>(p.trueLongitude));
-    const float sinLambda = std::sin(lambda);
-    const float cosLambda = std::cos(lambda);
-    const float raY = static_cast<float>(std::cos(obliquity) * static_cast<double>(sinLambda));
-    const float rightAscension = fullCircleAngle(raY, cosLambda);
-    const float sd = static_cast<float>(std::sin(obliquity) * static_cast<double>(sinLambda));
-
+    const astro::SunOfInstant engine = astro::sunOfInstant(julianDate);
     SunOfMoment sun;
-    sun.position.rightAscension = radToDeg(rightAscension);
-    sun.position.declination = radToDeg(std::atan(sd / std::sqrt(1.0f - sd * sd)));
-    sun.trueLongitudeRadians = lambda;
-
-    const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t2;
-    const double tanHalf = std::tan(obliquity / 2.0);
-    const double y = tanHalf * tanHalf;
-    const double l0 = p.meanLongitudeRadians;
-    const double m = p.meanAnomalyRadians;
-    const double eot = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
-                       4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
-                       0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
-    sun.equationOfTimeMinutes = static_cast<double>(radToDeg(static_cast<float>(eot))) * 4.0;
+    sun.position.rightAscension = astro::radToDeg(engine.rightAscensionRadians);
+    sun.position.declination = engine.declinationDegrees;
+    sun.trueLongitudeRadians = engine.trueLongitudeRadians;
+    sun.equationOfTimeMinutes = engine.equationOfTimeMinutes;
     return sun;
 }
 
